@@ -1,0 +1,22 @@
+#pragma once
+// The engine-wide uniform random generator. One stream for the whole game, seeded once
+// (--seed), so that a seeded run is reproducible. The mapping from raw bits to ranges is our
+// own (not <random>'s distributions) so that results are the same on every standard library.
+#include <cstdint>
+
+namespace engine {
+
+class Random {
+public:
+    static void InitState(std::uint64_t seed);
+    // Integer in [min, max): max excluded. Returns min when max <= min.
+    static int Range(int min, int max);
+    // Float in [min, max]: both ends included.
+    static float Range(float min, float max);
+    // Float in [0, 1], both ends included.
+    static float value();
+    // Raw 32 random bits.
+    static std::uint32_t NextUInt();
+};
+
+}  // namespace engine

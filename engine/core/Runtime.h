@@ -1,0 +1,90 @@
+#pragma once
+// The running engine: it owns every object, the clock, the scene registry, the resources and the
+// engine systems, and it steps frames. Exactly one runtime is current at a time; creating one
+// makes it current (tests make a fresh one per case), destroying it tears everything down.
+//
+//   engine::Runtime rt;                  // current from here on
+//   SceneManager::LoadScene("Battle");   // outside a frame: built at once
+//   rt.RunFrames(60);                    // one second at the default 1/60 s frame time
+#include <memory>
+#include <typeindex>
+#include <utility>
+#include <vector>
+
+#include "engine/core/EngineSystem.h"
+#include "engine/core/Event.h"
+
+namespace engine {
+
+class Behaviour;
+class Component;
+class GameObject;
+class Object;
+class Template;
+class Transform;
+
+class Runtime {
+public:
+    Runtime();
+    ~Runtime();
+    Runtime(const Runtime&) = delete;
+    Runtime& operator=(const Runtime&) = delete;
+
+    // The current runtime. Current() asserts there is one; TryCurrent() may return null.
+    static Runtime& Current();
+    static Runtime* TryCurrent();
+
+    // One frame of unscaledDeltaSeconds of real time (see EngineSystem.h for the frame order).
+    void Step(float unscaledDeltaSeconds);
+    // n frames of the fixed frame time (default 1/60 s): the headless loop.
+    void RunFrames(int frames);
+    void RunFrames(int frames, float frameSeconds);
+    // Frames of the fixed frame time until at least seconds of unscaled time have passed.
+    void RunFor(float seconds);
+    float frameSeconds() const { return frameSeconds_; }
+    void setFrameSeconds(float seconds) { frameSeconds_ = seconds; }
+    bool inFrame() const;
+
+    // Raised for listeners that are not behaviours (the settings store saves on quit).
+    Event<bool> applicationPaused;
+    Event<> applicationQuitting;
+    // Calls OnApplicationPause / OnApplicationQuit on every active behaviour, then the events.
+    void NotifyApplicationPause(bool paused);
+    void NotifyApplicationQuit();
+    // Set by the game to ask the frame loop to stop (Application::Quit).
+    bool quitRequested() const { return quitRequested_; }
+    void RequestQuit() { quitRequested_ = true; }
+
+    // The engine system of type T, created on first use.
+    template <class T>
+    T& GetSystem() {
+        for (auto& [type, sys] : systems_)
+            if (type == std::type_index(typeid(T))) return static_cast<T&>(*sys);
+        auto owned = std::make_unique<T>();
+        T& ref = *owned;
+        systems_.emplace_back(std::type_index(typeid(T)), std::move(owned));
+        return ref;
+    }
+    template <class T>
+    T* FindSystem() {
+        for (auto& [type, sys] : systems_)
+            if (type == std::type_index(typeid(T))) return static_cast<T*>(sys.get());
+        return nullptr;
+    }
+
+    // Number of live objects (including those waiting for end-of-frame destruction).
+    std::size_t objectCount() const;
+    std::size_t runningCoroutineCount() const;
+
+    struct Impl;
+    Impl& impl() { return *impl_; }
+
+private:
+    std::unique_ptr<Impl> impl_;
+    std::vector<std::pair<std::type_index, std::unique_ptr<EngineSystem>>> systems_;
+    float frameSeconds_ = 1.f / 60.f;
+    bool quitRequested_ = false;
+    Runtime* previous_ = nullptr;
+};
+
+}  // namespace engine
