@@ -62,7 +62,7 @@ void Runtime::Step(float unscaledDt) {
     m.unscaledTime += unscaledDt;
     m.time += m.deltaTime;
 
-    for (auto& [t, s] : systems_) s->OnFrameBegin();
+    ForEachSystem([&](EngineSystem* s) { s->OnFrameBegin(); });
 
     // Start pass: everything that became active and enabled since the last one.
     {
@@ -95,22 +95,22 @@ void Runtime::Step(float unscaledDt) {
         m.fixedAccumulator -= m.fixedDeltaTime;
         m.fixedTime += m.fixedDeltaTime;
         m.inFixedStep = true;
-        for (auto& [t, s] : systems_) s->OnFixedStepBegin(m.fixedDeltaTime);
+        ForEachSystem([&](EngineSystem* s) { s->OnFixedStepBegin(m.fixedDeltaTime); });
         runHooks(1, [](Behaviour* b) { b->FixedUpdate(); });
-        for (auto& [t, s] : systems_) s->OnFixedStepEnd(m.fixedDeltaTime);
+        ForEachSystem([&](EngineSystem* s) { s->OnFixedStepEnd(m.fixedDeltaTime); });
         m.inFixedStep = false;
     }
     if (m.fixedAccumulator < 0) m.fixedAccumulator = 0;
 
     runHooks(0, [](Behaviour* b) { b->Update(); });
-    for (auto& [t, s] : systems_) s->OnUpdateEnd();
+    ForEachSystem([&](EngineSystem* s) { s->OnUpdateEnd(); });
 
     m.RunCoroutines();
     m.RunInvokes();
 
-    for (auto& [t, s] : systems_) s->OnBeforeLateUpdate();
+    ForEachSystem([&](EngineSystem* s) { s->OnBeforeLateUpdate(); });
     runHooks(2, [](Behaviour* b) { b->LateUpdate(); });
-    for (auto& [t, s] : systems_) s->OnRender();
+    ForEachSystem([&](EngineSystem* s) { s->OnRender(); });
 
     m.ProcessDestroyQueue();
     m.AdvanceAsyncLoads();
@@ -120,7 +120,7 @@ void Runtime::Step(float unscaledDt) {
         m.PerformLoad(scene);
     }
     m.CompactLists();
-    for (auto& [t, s] : systems_) s->OnFrameEnd();
+    ForEachSystem([&](EngineSystem* s) { s->OnFrameEnd(); });
     --m.frameDepth;
 }
 
@@ -598,7 +598,7 @@ void Runtime::Impl::RequestLoad(const SceneEntry* scene) {
 }
 
 void Runtime::Impl::PerformLoad(const SceneEntry* scene) {
-    for (auto& [t, s] : rt.systems_) s->OnSceneUnloading();
+    rt.ForEachSystem([](EngineSystem* s) { s->OnSceneUnloading(); });
     ++frameDepth;  // loads requested by the old scene's teardown go through the pending slot
     for (std::size_t i = 0; i < objects.size(); ++i) {
         GameObject* o = objects[i].get();

@@ -80,6 +80,11 @@ public:
     Impl& impl() { return *impl_; }
 
 private:
+    // By index: a system may create another one (GetSystem) while being called.
+    template <class F>
+    void ForEachSystem(F&& f) {
+        for (std::size_t i = 0; i < systems_.size(); ++i) f(systems_[i].second.get());
+    }
     std::unique_ptr<Impl> impl_;
     std::vector<std::pair<std::type_index, std::unique_ptr<EngineSystem>>> systems_;
     float frameSeconds_ = 1.f / 60.f;

@@ -1,0 +1,147 @@
+#include "app/Options.h"
+
+#include <charconv>
+#include <limits>
+
+namespace toyfront {
+
+namespace {
+
+// Decimal digits only: no sign, no spaces, no leading '+', within the type.
+template <class T>
+bool ParseUnsigned(std::string_view s, T& out) {
+    if (s.empty() || s.size() > 20) return false;
+    for (char c : s)
+        if (c < '0' || c > '9') return false;
+    T v{};
+    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (ec != std::errc() || end != s.data() + s.size()) return false;
+    out = v;
+    return true;
+}
+
+bool ParseSize(std::string_view s, int& w, int& h) {
+    const std::size_t x = s.find_first_of("xX");
+    if (x == std::string_view::npos) return false;
+    unsigned ww = 0, hh = 0;
+    if (!ParseUnsigned(s.substr(0, x), ww) || !ParseUnsigned(s.substr(x + 1), hh)) return false;
+    if (ww < static_cast<unsigned>(kMinWindowSide) || ww > static_cast<unsigned>(kMaxWindowSide) ||
+        hh < static_cast<unsigned>(kMinWindowSide) || hh > static_cast<unsigned>(kMaxWindowSide))
+        return false;
+    w = static_cast<int>(ww);
+    h = static_cast<int>(hh);
+    return true;
+}
+
+// What a value-less option leaves empty, for the messages.
+std::string Quoted(std::string_view s) { return "'" + std::string(s) + "'"; }
+
+}  // namespace
+
+OptionsParse ParseOptions(const std::vector<std::string>& args) {
+    Options o;
+    auto fail = [](std::string message) { return OptionsParse{std::nullopt, std::move(message)}; };
+
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        std::string_view arg = args[i];
+        if (arg.size() < 3 || arg.substr(0, 2) != "--") return fail("unexpected argument " + Quoted(arg));
+
+        std::string_view name = arg;
+        std::optional<std::string> inlineValue;
+        if (const std::size_t eq = arg.find('='); eq != std::string_view::npos) {
+            name = arg.substr(0, eq);
+            inlineValue = std::string(arg.substr(eq + 1));
+        }
+
+        auto flag = [&](bool& target) -> std::optional<std::string> {
+            if (inlineValue) return std::string(name) + " takes no value";
+            target = true;
+            return std::nullopt;
+        };
+        // The value of an option: inline after '=' or the next argument.
+        std::string value;
+        auto takeValue = [&]() -> std::optional<std::string> {
+            if (inlineValue) {
+                value = *inlineValue;
+            } else {
+                if (i + 1 >= args.size()) return std::string(name) + " needs a value";
+                value = args[++i];
+            }
+            if (value.empty()) return std::string(name) + " needs a value";
+            return std::nullopt;
+        };
+
+        std::optional<std::string> error;
+        if (name == "--help") {
+            error = flag(o.help);
+        } else if (name == "--headless") {
+            error = flag(o.headless);
+        } else if (name == "--windowed") {
+            error = flag(o.windowed);
+        } else if (name == "--frames") {
+            if (!(error = takeValue())) {
+                unsigned n = 0;
+                if (!ParseUnsigned(value, n) || n > static_cast<unsigned>(std::numeric_limits<int>::max()))
+                    error = "--frames wants a whole number of frames >= 0, not " + Quoted(value);
+                else
+                    o.frames = static_cast<int>(n);
+            }
+        } else if (name == "--seed") {
+            if (!(error = takeValue())) {
+                std::uint64_t n = 0;
+                if (!ParseUnsigned(value, n))
+                    error = "--seed wants a whole number from 0 to 18446744073709551615, not " + Quoted(value);
+                else
+                    o.seed = n;
+            }
+        } else if (name == "--data-dir") {
+            if (!(error = takeValue())) o.dataDir = value;
+        } else if (name == "--lang") {
+            if (!(error = takeValue())) {
+                if (value != "en" && value != "zh") error = "--lang wants en or zh, not " + Quoted(value);
+                else o.lang = value;
+            }
+        } else if (name == "--size") {
+            if (!(error = takeValue())) {
+                if (!ParseSize(value, o.width, o.height))
+                    error = "--size wants WIDTHxHEIGHT with each side from " + std::to_string(kMinWindowSide) +
+                            " to " + std::to_string(kMaxWindowSide) + " pixels, not " + Quoted(value);
+                else
+                    o.sizeGiven = true;
+            }
+        } else if (name == "--screenshot") {
+            if (!(error = takeValue())) o.screenshot = value;
+        } else if (name == "--scene") {
+            if (!(error = takeValue())) o.scene = value;
+        } else {
+            error = "unknown option " + Quoted(name);
+        }
+        if (error) return fail(*error);
+    }
+    if (o.headless && o.windowed) return fail("--headless and --windowed exclude each other");
+    return OptionsParse{o, {}};
+}
+
+OptionsParse ParseOptions(int argc, char** argv) {
+    std::vector<std::string> args;
+    for (int i = 1; i < argc; ++i) args.emplace_back(argv[i] ? argv[i] : "");
+    return ParseOptions(args);
+}
+
+std::string Usage() {
+    return "usage: toyfront [options]\n"
+           "       toyfront simulate [options]     one battle without a window (see toyfront simulate --help)\n"
+           "options:\n"
+           "  --headless          run without a window, on the fixed frame clock\n"
+           "  --frames N          stop after N frames (headless default 1)\n"
+           "  --data-dir DIR      keep settings in DIR instead of the user's data directory\n"
+           "  --seed N            seed of the random stream (0 .. 2^64-1; headless default 0)\n"
+           "  --lang en|zh        language instead of the device's\n"
+           "  --windowed          a window instead of full screen\n"
+           "  --size WxH          window size in pixels, e.g. 1280x720\n"
+           "  --screenshot FILE   write the last frame to FILE (PNG)\n"
+           "  --scene NAME        start in scene NAME instead of the start scene\n"
+           "  --help              show this text\n";
+}
+
+}  // namespace toyfront

@@ -1,0 +1,42 @@
+#pragma once
+// The command line of the toyfront executable (the game; the "simulate" subcommand has its own).
+// ParseOptions never exits or prints: it returns the options or one line saying what is wrong,
+// and main prints that line and the usage and exits with status 2.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace toyfront {
+
+struct Options {
+    bool headless = false;
+    std::optional<int> frames;        // --frames N, N >= 0
+    std::string dataDir;              // --data-dir DIR; empty: the user's data directory
+    std::optional<std::uint64_t> seed;
+    std::string lang;                 // --lang: "en", "zh" or empty (the device language)
+    bool windowed = false;
+    int width = 1280, height = 720;   // --size WxH
+    bool sizeGiven = false;
+    std::string screenshot;           // --screenshot FILE
+    std::string scene;                // --scene NAME; empty: the start scene
+    bool help = false;
+};
+
+struct OptionsParse {
+    std::optional<Options> options;  // set when the command line was good
+    std::string error;               // one line, when it was not
+};
+
+// Bounds of --size, in pixels.
+inline constexpr int kMinWindowSide = 160;
+inline constexpr int kMaxWindowSide = 16384;
+
+// args excludes the program name. Takes "--name value" and "--name=value".
+OptionsParse ParseOptions(const std::vector<std::string>& args);
+OptionsParse ParseOptions(int argc, char** argv);
+// The usage text, several lines, ending with a newline.
+std::string Usage();
+
+}  // namespace toyfront
