@@ -1,0 +1,187 @@
+// One crowd update of 200, 1,000 and 2,000 agents in two teams chasing random enemies on a
+// 100 x 100 field with obstacles: through our NavMeshAgents (NavigationWorld::UpdateCrowd) and
+// through a bare DetourCrowd with its default settings on the same mesh, driven the same way.
+//
+// A third argument of 1 scales the field with the crowd (100 x 100 at 1,000 agents) so the
+// density stays the same: that separates our per-agent cost from the effect of crowding.
+//
+// Driving: every agent chases one enemy of the other team and is sent to that enemy's current
+// position every 10 frames (agents spread over the frames), and picks a new random enemy every
+// 3 seconds. 30 frames run before timing so the first paths are out of the way; each timed
+// iteration is one frame of 1/60 s (the destination calls of that frame plus the update).
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstring>
+#include <random>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/nav/NavMeshAgent.h"
+#include "engine/nav/NavMeshBuilder.h"
+#include "engine/nav/NavigationWorld_impl.h"
+#include "engine/physics/BoxCollider.h"
+
+namespace {
+
+using namespace engine;
+
+constexpr float kDt = 1.0f / 60.0f;
+constexpr float kSide = 100.0f;
+constexpr int kWarmup = 30;
+constexpr int kRetargetFrames = 10;
+constexpr int kRepickFrames = 180;
+
+struct Field {
+    Runtime rt;
+    std::vector<Vector3> spawns;
+    std::vector<int> team;
+    std::mt19937 rng{99};
+
+    // side: the field's edge in world units; obstacles and spawn areas scale with it.
+    Field(int agents, float side) {
+        Log::setLevel(LogLevel::Warning);
+        const float k = side / 100.0f;
+        GameObject* ground = GameObject::Create("ground");
+        ground->setLayer(LayerMask::NameToLayer("Terrain"));
+        ground->transform()->setPosition({0, -0.5f, 0});
+        ground->AddComponent<BoxCollider>()->setSize({side, 1, side});
+        std::uniform_real_distribution<float> pos(-45.0f * k, 45.0f * k);
+        const int rocks = static_cast<int>(40.0f * k * k);
+        for (int i = 0; i < rocks; ++i) {
+            GameObject* rock = GameObject::Create("rock");
+            rock->setLayer(LayerMask::NameToLayer("Obstacle"));
+            rock->transform()->setPosition({pos(rng), 1.0f, pos(rng)});
+            rock->AddComponent<BoxCollider>()->setSize({3, 2, 3});
+        }
+        NavMeshBuilder::Build(NavMeshBuildSettings());
+        std::uniform_real_distribution<float> away(15.0f * k, 45.0f * k);
+        for (int i = 0; i < agents; ++i) {
+            const int t = i % 2;
+            team.push_back(t);
+            spawns.push_back({t ? away(rng) : -away(rng), 0.0f, pos(rng)});
+        }
+    }
+    int PickEnemy(int i) {
+        std::uniform_int_distribution<int> any(0, static_cast<int>(team.size()) / 2 - 1);
+        return any(rng) * 2 + (1 - team[static_cast<std::size_t>(i)]);  // the other parity is the other team
+    }
+};
+
+float SideFor(const benchmark::State& state) {
+    if (state.range(2) == 0) return kSide;
+    return kSide * std::sqrt(static_cast<float>(state.range(0)) / 1000.0f);
+}
+
+void BM_OurCrowd(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    Field field(n, SideFor(state));
+    CrowdSettings settings;
+    settings.avoidanceInterval = static_cast<int>(state.range(1));
+    NavigationWorld::Current().setCrowdSettings(settings);
+    std::vector<NavMeshAgent*> agents;
+    std::vector<int> enemy;
+    for (int i = 0; i < n; ++i) {
+        GameObject* go = GameObject::Create("unit");
+        go->transform()->setPosition(field.spawns[static_cast<std::size_t>(i)]);
+        agents.push_back(go->AddComponent<NavMeshAgent>());
+    }
+    for (int i = 0; i < n; ++i) enemy.push_back(field.PickEnemy(i));
+    NavigationWorld& nav = NavigationWorld::Current();
+    int frame = 0;
+    auto step = [&] {
+        for (int i = 0; i < n; ++i) {
+            if ((frame + i) % kRepickFrames == 0) enemy[static_cast<std::size_t>(i)] = field.PickEnemy(i);
+            if ((frame + i) % kRetargetFrames == 0)
+                agents[static_cast<std::size_t>(i)]->SetDestination(
+                    agents[static_cast<std::size_t>(enemy[static_cast<std::size_t>(i)])]->nextPosition());
+        }
+        nav.UpdateCrowd(kDt);
+        ++frame;
+    };
+    for (int i = 0; i < kWarmup; ++i) step();
+    for (auto _ : state) step();
+    state.counters["agents"] = nav.agentCount();
+    state.counters["per_agent"] = benchmark::Counter(
+        static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+void BM_BareDetourCrowd(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    Field field(n, SideFor(state));
+    dtNavMesh* mesh = NavigationWorld::Current().impl().data->mesh.get();
+    dtCrowd* crowd = dtAllocCrowd();
+    crowd->init(n, 0.5f, mesh);
+    // Detour's own example agent: every update flag, the default (adaptive 7 x 2 x 5) avoidance.
+    dtCrowdAgentParams p;
+    std::memset(&p, 0, sizeof(p));
+    p.radius = 0.5f;
+    p.height = 2.0f;
+    p.maxAcceleration = 8.0f;
+    p.maxSpeed = 3.5f;
+    p.collisionQueryRange = p.radius * 12.0f;
+    p.pathOptimizationRange = p.radius * 30.0f;
+    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
+                    DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
+    p.obstacleAvoidanceType = 3;
+    p.separationWeight = 2.0f;
+    const dtNavMeshQuery* query = crowd->getNavMeshQuery();
+    const dtQueryFilter* filter = crowd->getFilter(0);
+    const float* ext = crowd->getQueryHalfExtents();
+    std::vector<int> idx, enemy;
+    for (int i = 0; i < n; ++i) {
+        dtPolyRef ref = 0;
+        float at[3];
+        query->findNearestPoly(&field.spawns[static_cast<std::size_t>(i)].x, ext, filter, &ref, at);
+        idx.push_back(crowd->addAgent(at, &p));
+    }
+    for (int i = 0; i < n; ++i) enemy.push_back(field.PickEnemy(i));
+    int frame = 0;
+    auto step = [&] {
+        for (int i = 0; i < n; ++i) {
+            if ((frame + i) % kRepickFrames == 0) enemy[static_cast<std::size_t>(i)] = field.PickEnemy(i);
+            if ((frame + i) % kRetargetFrames == 0) {
+                const float* target = crowd->getAgent(idx[static_cast<std::size_t>(enemy[static_cast<std::size_t>(i)])])->npos;
+                dtPolyRef ref = 0;
+                float at[3];
+                query->findNearestPoly(target, ext, filter, &ref, at);
+                if (ref) crowd->requestMoveTarget(idx[static_cast<std::size_t>(i)], ref, at);
+            }
+        }
+        crowd->update(kDt, nullptr);
+        ++frame;
+    };
+    for (int i = 0; i < kWarmup; ++i) step();
+    for (auto _ : state) step();
+    state.counters["agents"] = crowd->getAgentCount();
+    state.counters["per_agent"] = benchmark::Counter(
+        static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    dtFreeCrowd(crowd);
+}
+
+}  // namespace
+
+// Arguments: agents, (unused), constant density.
+BENCHMARK(BM_BareDetourCrowd)
+    ->Args({200, 0, 0})
+    ->Args({1000, 0, 0})
+    ->Args({2000, 0, 0})
+    ->Args({200, 0, 1})
+    ->Args({2000, 0, 1})
+    ->Iterations(300)
+    ->Unit(benchmark::kMillisecond);
+// Second argument: frames between an agent's avoidance re-plans (2 is the default; 1 shows what
+// the lower rate saves).
+BENCHMARK(BM_OurCrowd)
+    ->Args({200, 2, 0})
+    ->Args({1000, 2, 0})
+    ->Args({2000, 2, 0})
+    ->Args({1000, 1, 0})
+    ->Args({200, 2, 1})
+    ->Args({2000, 2, 1})
+    ->Iterations(300)
+    ->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();

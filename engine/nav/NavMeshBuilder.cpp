@@ -1,0 +1,374 @@
+#include "engine/nav/NavMeshBuilder.h"
+
+#include <Recast.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstring>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/nav/NavigationWorld_impl.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/ColliderGeometry_impl.h"
+
+namespace engine {
+
+namespace {
+
+constexpr int kLayersPerTile = 4;
+constexpr int kWaterLayer = 4;
+
+// The static world as Recast input: one vertex array, triangles with their area, and boxes
+// whose whole column is unwalkable (water) or unwalkable within their height (obstacles).
+struct Geometry {
+    std::vector<float> verts;
+    std::vector<int> tris;
+    std::vector<unsigned char> areas;
+    struct Volume {
+        float bmin[3], bmax[3];
+    };
+    std::vector<Volume> volumes;
+    float bmin[3] = {1e30f, 1e30f, 1e30f};
+    float bmax[3] = {-1e30f, -1e30f, -1e30f};
+    bool any = false;
+};
+
+unsigned NextPow2(unsigned v) {
+    v--;
+    v |= v >> 1; v |= v >> 2; v |= v >> 4; v |= v >> 8; v |= v >> 16;
+    return v + 1;
+}
+int Log2(unsigned v) {
+    int r = 0;
+    while (v >>= 1) ++r;
+    return r;
+}
+
+bool Usable(const NavMeshBuildSettings& s) {
+    const bool ok = s.agentRadius >= 0.0f && s.agentHeight > 0.0f && s.agentClimb >= 0.0f && s.agentSlope > 0.0f &&
+                    s.agentSlope < 90.0f && s.cellSize > 0.0f && s.cellHeight > 0.0f && s.tileSize >= 8 &&
+                    s.tileSize <= 240 && s.maxObstacles > 0 && std::isfinite(s.agentRadius + s.agentHeight +
+                                                                              s.agentClimb + s.cellSize + s.cellHeight);
+    if (!ok)
+        Log::Error("NavMeshBuilder: unusable settings (radius ", s.agentRadius, ", height ", s.agentHeight, ", climb ",
+                   s.agentClimb, ", slope ", s.agentSlope, ", cell ", s.cellSize, " x ", s.cellHeight, ", tile ",
+                   s.tileSize, ", obstacles ", s.maxObstacles, ")");
+    return ok;
+}
+
+bool Overlaps(const Bounds& filter, const float* mn, const float* mx) {
+    if (filter.size() == Vector3::zero()) return true;
+    const Vector3 a = filter.min(), b = filter.max();
+    return mn[0] <= b.x && mx[0] >= a.x && mn[1] <= b.y && mx[1] >= a.y && mn[2] <= b.z && mx[2] >= a.z;
+}
+
+void Gather(const NavMeshBuildSettings& s, const std::vector<Collider*>& sources, const Bounds& filter, Geometry& g) {
+    const float cosSlope = std::cos(s.agentSlope * Mathf::Deg2Rad);
+    std::vector<float> v;
+    std::vector<int> t;
+    for (Collider* c : sources) {
+        // Callers pass only colliders that are (or are becoming) active and enabled.
+        if (!c || !c->enabled() || c->isTrigger() || !detail::ColliderIsStatic(*c)) continue;
+        const int layer = c->gameObject()->layer();
+        if (layer < 0 || layer >= LayerMask::kLayerCount) continue;
+        const bool walkable = (s.walkableLayers >> layer) & 1;
+        const bool blocking = (s.unwalkableLayers >> layer) & 1;
+        if (!walkable && !blocking) continue;
+        v.clear();
+        t.clear();
+        detail::AppendColliderTriangles(*c, v, t);
+        if (t.empty()) continue;
+        float mn[3] = {1e30f, 1e30f, 1e30f}, mx[3] = {-1e30f, -1e30f, -1e30f};
+        for (std::size_t i = 0; i < v.size(); i += 3)
+            for (int k = 0; k < 3; ++k) {
+                mn[k] = std::min(mn[k], v[i + static_cast<std::size_t>(k)]);
+                mx[k] = std::max(mx[k], v[i + static_cast<std::size_t>(k)]);
+            }
+        if (!Overlaps(filter, mn, mx)) continue;
+        if (blocking) {
+            // Water makes its whole column unwalkable (the ground under it too); an obstacle
+            // blocks from just below its base to its top.
+            Geometry::Volume vol;
+            for (int k = 0; k < 3; ++k) {
+                vol.bmin[k] = mn[k];
+                vol.bmax[k] = mx[k];
+            }
+            if (layer == kWaterLayer) {
+                vol.bmin[1] = -1e6f;
+                vol.bmax[1] = 1e6f;
+            } else {
+                vol.bmin[1] -= s.agentClimb + s.cellHeight;
+            }
+            g.volumes.push_back(vol);
+            if (layer == kWaterLayer) continue;  // its surface is not ground to stand on
+        }
+        const int base = static_cast<int>(g.verts.size() / 3);
+        g.verts.insert(g.verts.end(), v.begin(), v.end());
+        for (std::size_t i = 0; i + 2 < t.size(); i += 3) {
+            const float* a = &v[static_cast<std::size_t>(t[i]) * 3];
+            const float* b = &v[static_cast<std::size_t>(t[i + 1]) * 3];
+            const float* cc = &v[static_cast<std::size_t>(t[i + 2]) * 3];
+            float e0[3], e1[3], n[3];
+            rcVsub(e0, b, a);
+            rcVsub(e1, cc, a);
+            rcVcross(n, e0, e1);
+            const float len = std::sqrt(rcVdot(n, n));
+            // Either winding counts: content meshes are not all wound the same way.
+            const bool flat = len > 0.0f && std::fabs(n[1]) / len >= cosSlope;
+            g.tris.insert(g.tris.end(), {base + t[i], base + t[i + 1], base + t[i + 2]});
+            g.areas.push_back(walkable && !blocking && flat ? RC_WALKABLE_AREA : RC_NULL_AREA);
+        }
+        if (walkable) {
+            for (int k = 0; k < 3; ++k) {
+                g.bmin[k] = std::min(g.bmin[k], mn[k]);
+                g.bmax[k] = std::max(g.bmax[k], mx[k]);
+            }
+            g.any = true;
+        }
+    }
+    if (g.any && filter.size() != Vector3::zero()) {
+        const Vector3 a = filter.min(), b = filter.max();
+        g.bmin[0] = std::max(g.bmin[0], a.x);
+        g.bmin[2] = std::max(g.bmin[2], a.z);
+        g.bmax[0] = std::min(g.bmax[0], b.x);
+        g.bmax[2] = std::min(g.bmax[2], b.z);
+    }
+}
+
+struct TileLayers {
+    std::vector<std::pair<unsigned char*, int>> layers;
+};
+
+// Voxelises one tile (with its border) and turns the walkable surface into tile-cache layers.
+bool BuildTile(const rcConfig& base, const Geometry& g, const std::vector<int>& triIds, int tx, int tz,
+               dtTileCacheCompressor& comp, TileLayers& out) {
+    rcContext ctx(false);
+    rcConfig cfg = base;
+    const float tcs = static_cast<float>(cfg.tileSize) * cfg.cs;
+    cfg.bmin[0] = base.bmin[0] + static_cast<float>(tx) * tcs - static_cast<float>(cfg.borderSize) * cfg.cs;
+    cfg.bmin[2] = base.bmin[2] + static_cast<float>(tz) * tcs - static_cast<float>(cfg.borderSize) * cfg.cs;
+    cfg.bmax[0] = base.bmin[0] + static_cast<float>(tx + 1) * tcs + static_cast<float>(cfg.borderSize) * cfg.cs;
+    cfg.bmax[2] = base.bmin[2] + static_cast<float>(tz + 1) * tcs + static_cast<float>(cfg.borderSize) * cfg.cs;
+
+    std::vector<int> tris;
+    std::vector<unsigned char> areas;
+    tris.reserve(triIds.size() * 3);
+    for (int id : triIds) {
+        tris.insert(tris.end(), {g.tris[static_cast<std::size_t>(id) * 3], g.tris[static_cast<std::size_t>(id) * 3 + 1],
+                                 g.tris[static_cast<std::size_t>(id) * 3 + 2]});
+        areas.push_back(g.areas[static_cast<std::size_t>(id)]);
+    }
+
+    struct Owned {
+        rcHeightfield* solid = rcAllocHeightfield();
+        rcCompactHeightfield* chf = rcAllocCompactHeightfield();
+        rcHeightfieldLayerSet* lset = rcAllocHeightfieldLayerSet();
+        ~Owned() {
+            rcFreeHeightField(solid);
+            rcFreeCompactHeightfield(chf);
+            rcFreeHeightfieldLayerSet(lset);
+        }
+    } o;
+    if (!o.solid || !o.chf || !o.lset) return false;
+    if (!rcCreateHeightfield(&ctx, *o.solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch)) return false;
+    if (!tris.empty() &&
+        !rcRasterizeTriangles(&ctx, g.verts.data(), static_cast<int>(g.verts.size() / 3), tris.data(), areas.data(),
+                              static_cast<int>(areas.size()), *o.solid, cfg.walkableClimb))
+        return false;
+    rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *o.solid);
+    rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *o.solid);
+    rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *o.solid);
+    if (!rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *o.solid, *o.chf)) return false;
+    // Unwalkable volumes are marked before erosion so agents keep their radius from them.
+    for (const Geometry::Volume& v : g.volumes) {
+        if (v.bmax[0] < cfg.bmin[0] || v.bmin[0] > cfg.bmax[0] || v.bmax[2] < cfg.bmin[2] || v.bmin[2] > cfg.bmax[2])
+            continue;
+        rcMarkBoxArea(&ctx, v.bmin, v.bmax, RC_NULL_AREA, *o.chf);
+    }
+    if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *o.chf)) return false;
+    if (!rcBuildHeightfieldLayers(&ctx, *o.chf, cfg.borderSize, cfg.walkableHeight, *o.lset)) return false;
+
+    for (int i = 0; i < std::min(o.lset->nlayers, kLayersPerTile); ++i) {
+        const rcHeightfieldLayer& layer = o.lset->layers[i];
+        dtTileCacheLayerHeader header;
+        std::memset(&header, 0, sizeof(header));
+        header.magic = DT_TILECACHE_MAGIC;
+        header.version = DT_TILECACHE_VERSION;
+        header.tx = tx;
+        header.ty = tz;
+        header.tlayer = i;
+        rcVcopy(header.bmin, layer.bmin);
+        rcVcopy(header.bmax, layer.bmax);
+        header.width = static_cast<unsigned char>(layer.width);
+        header.height = static_cast<unsigned char>(layer.height);
+        header.minx = static_cast<unsigned char>(layer.minx);
+        header.maxx = static_cast<unsigned char>(layer.maxx);
+        header.miny = static_cast<unsigned char>(layer.miny);
+        header.maxy = static_cast<unsigned char>(layer.maxy);
+        header.hmin = static_cast<unsigned short>(layer.hmin);
+        header.hmax = static_cast<unsigned short>(layer.hmax);
+        unsigned char* data = nullptr;
+        int size = 0;
+        if (dtStatusFailed(dtBuildTileCacheLayer(&comp, &header, layer.heights, layer.areas, layer.cons, &data, &size)))
+            return false;
+        out.layers.emplace_back(data, size);
+    }
+    return true;
+}
+
+bool BuildFrom(const NavMeshBuildSettings& s, const std::vector<Collider*>& sources, const Bounds& filter) {
+    if (!Usable(s)) return false;
+    const auto started = std::chrono::steady_clock::now();
+    Geometry g;
+    Gather(s, sources, filter, g);
+    if (!g.any) {
+        Log::Warning("NavMeshBuilder: no walkable static collider found; no navigation mesh built");
+        return false;
+    }
+
+    rcConfig cfg;
+    std::memset(&cfg, 0, sizeof(cfg));
+    cfg.cs = s.cellSize;
+    cfg.ch = s.cellHeight;
+    cfg.walkableSlopeAngle = s.agentSlope;
+    cfg.walkableHeight = static_cast<int>(std::ceil(s.agentHeight / cfg.ch));
+    cfg.walkableClimb = static_cast<int>(std::floor(s.agentClimb / cfg.ch));
+    cfg.walkableRadius = static_cast<int>(std::ceil(s.agentRadius / cfg.cs));
+    cfg.maxEdgeLen = static_cast<int>(12.0f / cfg.cs);
+    cfg.maxSimplificationError = 1.3f;
+    cfg.minRegionArea = 8 * 8;
+    cfg.mergeRegionArea = 20 * 20;
+    cfg.maxVertsPerPoly = DT_VERTS_PER_POLYGON;
+    cfg.tileSize = s.tileSize;
+    cfg.borderSize = cfg.walkableRadius + 3;
+    cfg.width = cfg.tileSize + cfg.borderSize * 2;
+    cfg.height = cfg.tileSize + cfg.borderSize * 2;
+    rcVcopy(cfg.bmin, g.bmin);
+    rcVcopy(cfg.bmax, g.bmax);
+    cfg.bmin[1] -= 1.0f;
+    cfg.bmax[1] += s.agentHeight + 1.0f;
+
+    int gw = 0, gh = 0;
+    rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &gw, &gh);
+    const int tw = (gw + cfg.tileSize - 1) / cfg.tileSize;
+    const int th = (gh + cfg.tileSize - 1) / cfg.tileSize;
+    if (tw <= 0 || th <= 0 || static_cast<long long>(tw) * th > 16384) {
+        Log::Error("NavMeshBuilder: ", tw, " x ", th, " tiles is out of range; use a larger tile or cell size");
+        return false;
+    }
+
+    auto data = std::make_unique<detail::NavData>();
+    data->settings = s;
+    data->tilesX = tw;
+    data->tilesZ = th;
+
+    dtTileCacheParams tcp;
+    std::memset(&tcp, 0, sizeof(tcp));
+    rcVcopy(tcp.orig, cfg.bmin);
+    tcp.cs = cfg.cs;
+    tcp.ch = cfg.ch;
+    tcp.width = cfg.tileSize;
+    tcp.height = cfg.tileSize;
+    tcp.walkableHeight = s.agentHeight;
+    tcp.walkableRadius = s.agentRadius;
+    tcp.walkableClimb = s.agentClimb;
+    tcp.maxSimplificationError = cfg.maxSimplificationError;
+    tcp.maxTiles = tw * th * kLayersPerTile;
+    tcp.maxObstacles = s.maxObstacles;
+    data->cache.reset(dtAllocTileCache());
+    if (!data->cache ||
+        dtStatusFailed(data->cache->init(&tcp, data->alloc.get(), data->compressor.get(), data->process.get()))) {
+        Log::Error("NavMeshBuilder: could not set up the tile cache");
+        return false;
+    }
+
+    dtNavMeshParams mp;
+    std::memset(&mp, 0, sizeof(mp));
+    rcVcopy(mp.orig, cfg.bmin);
+    mp.tileWidth = static_cast<float>(cfg.tileSize) * cfg.cs;
+    mp.tileHeight = static_cast<float>(cfg.tileSize) * cfg.cs;
+    // 32-bit polygon references: tile and polygon bits share 22 bits, the rest is the salt.
+    const int tileBits = std::min(Log2(NextPow2(static_cast<unsigned>(tw * th * kLayersPerTile))), 14);
+    mp.maxTiles = 1 << tileBits;
+    mp.maxPolys = 1 << (22 - tileBits);
+    data->mesh.reset(dtAllocNavMesh());
+    if (!data->mesh || dtStatusFailed(data->mesh->init(&mp))) {
+        Log::Error("NavMeshBuilder: could not set up the navigation mesh");
+        return false;
+    }
+    data->query.reset(dtAllocNavMeshQuery());
+    if (!data->query || dtStatusFailed(data->query->init(data->mesh.get(), 4096))) {
+        Log::Error("NavMeshBuilder: could not set up the mesh query");
+        return false;
+    }
+
+    // Triangles into the tiles their footprint (plus the border) touches.
+    std::vector<std::vector<int>> buckets(static_cast<std::size_t>(tw * th));
+    const float tcs = static_cast<float>(cfg.tileSize) * cfg.cs;
+    const float border = static_cast<float>(cfg.borderSize) * cfg.cs;
+    const int ntris = static_cast<int>(g.areas.size());
+    for (int i = 0; i < ntris; ++i) {
+        float mn[2] = {1e30f, 1e30f}, mx[2] = {-1e30f, -1e30f};
+        for (int k = 0; k < 3; ++k) {
+            const float* p = &g.verts[static_cast<std::size_t>(g.tris[static_cast<std::size_t>(i) * 3 + static_cast<std::size_t>(k)]) * 3];
+            mn[0] = std::min(mn[0], p[0]);
+            mx[0] = std::max(mx[0], p[0]);
+            mn[1] = std::min(mn[1], p[2]);
+            mx[1] = std::max(mx[1], p[2]);
+        }
+        const int x0 = std::max(0, static_cast<int>(std::floor((mn[0] - border - cfg.bmin[0]) / tcs)));
+        const int x1 = std::min(tw - 1, static_cast<int>(std::floor((mx[0] + border - cfg.bmin[0]) / tcs)));
+        const int z0 = std::max(0, static_cast<int>(std::floor((mn[1] - border - cfg.bmin[2]) / tcs)));
+        const int z1 = std::min(th - 1, static_cast<int>(std::floor((mx[1] + border - cfg.bmin[2]) / tcs)));
+        for (int z = z0; z <= z1; ++z)
+            for (int x = x0; x <= x1; ++x) buckets[static_cast<std::size_t>(z * tw + x)].push_back(i);
+    }
+
+    for (int z = 0; z < th; ++z)
+        for (int x = 0; x < tw; ++x) {
+            TileLayers tile;
+            if (!BuildTile(cfg, g, buckets[static_cast<std::size_t>(z * tw + x)], x, z, *data->compressor, tile)) {
+                for (auto& [p, n] : tile.layers) dtFree(p);
+                Log::Error("NavMeshBuilder: tile ", x, ", ", z, " failed to build");
+                return false;
+            }
+            for (auto& [p, n] : tile.layers) {
+                if (dtStatusFailed(data->cache->addTile(p, n, DT_COMPRESSEDTILE_FREE_DATA, nullptr))) {
+                    dtFree(p);
+                    Log::Error("NavMeshBuilder: tile ", x, ", ", z, " does not fit the tile cache");
+                    return false;
+                }
+            }
+        }
+    for (int z = 0; z < th; ++z)
+        for (int x = 0; x < tw; ++x)
+            if (dtStatusFailed(data->cache->buildNavMeshTilesAt(x, z, data->mesh.get()))) {
+                Log::Error("NavMeshBuilder: tile ", x, ", ", z, " did not turn into a mesh");
+                return false;
+            }
+
+    const double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+    Log::Debug("NavMeshBuilder: ", tw, " x ", th, " tiles from ", ntris, " triangles in ", ms, " ms");
+    NavigationWorld::Current().impl().Install(std::move(data));
+    return true;
+}
+
+}  // namespace
+
+bool NavMeshBuilder::Build(const NavMeshBuildSettings& settings, const Bounds& bounds) {
+    std::vector<Collider*> sources;
+    for (Collider* c : Object::FindObjectsOfType<Collider>())
+        if (c->isActiveAndEnabled()) sources.push_back(c);
+    return BuildFrom(settings, sources, bounds);
+}
+
+bool NavMeshBuilder::Build(const NavMeshBuildSettings& settings, const std::vector<Collider*>& sources,
+                           const Bounds& bounds) {
+    return BuildFrom(settings, sources, bounds);
+}
+
+}  // namespace engine

@@ -1,0 +1,654 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
+#include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Time.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/PhysicsWorld_impl.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/physics/TerrainCollider.h"
+
+namespace engine {
+
+using detail::BodyState;
+using detail::ColliderState;
+
+namespace detail {
+
+btTransform PoseOf(const Transform* t) { return btTransform(ToBt(t->rotation()), ToBt(t->position())); }
+
+ColliderState::~ColliderState() {
+    if (world) world->Unregister(this);
+}
+
+BodyState::~BodyState() {
+    if (world) world->UnregisterBody(this);
+}
+
+}  // namespace detail
+
+namespace {
+
+Vector3 Abs(const Vector3& v) { return Vector3(std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)); }
+
+// Height fields ignore rotation and scale; every other shape sits at the object's pose plus
+// its (scaled) centre offset.
+btTransform ColliderPose(const ColliderState& s) {
+    const Transform* t = s.collider->transform();
+    if (s.collider->kind() == ColliderKind::Terrain) return btTransform(btQuaternion::getIdentity(), ToBt(t->position())) * s.offset;
+    return detail::PoseOf(t) * s.offset;
+}
+
+bool SamePose(const btTransform& a, const btTransform& b) {
+    if ((a.getOrigin() - b.getOrigin()).length2() > 1e-10f) return false;
+    const btScalar d = a.getRotation().dot(b.getRotation());
+    return std::fabs(d) > 1.0f - 1e-7f;
+}
+
+// Linear damping as Bullet applies it per second, matched so a body loses the same speed per
+// step as with the usual drag model v *= 1 / (1 + drag * dt).
+btScalar DampingFor(float drag, float dt) {
+    if (drag <= 0.0f) return 0.0f;
+    const double perStep = 1.0 / (1.0 + static_cast<double>(drag) * dt);
+    return static_cast<btScalar>(std::clamp(1.0 - std::pow(perStep, 1.0 / dt), 0.0, 1.0));
+}
+
+bool CompoundChildKind(ColliderKind k) { return k == ColliderKind::Box || k == ColliderKind::Sphere || k == ColliderKind::Capsule; }
+
+}  // namespace
+
+// ---------------------------------------------------------------- world
+
+PhysicsWorld::Impl::Impl() {
+    world.setGravity(ToBt(gravity));
+    // Static colliders do not move unless their transform does; we update those by hand.
+    world.setForceUpdateAllAabbs(false);
+}
+
+PhysicsWorld::Impl::~Impl() {
+    for (BodyState* b : bodies) {
+        RemoveBody(*b);
+        for (ColliderState* c : b->children) c->body = nullptr;
+        b->children.clear();
+        b->world = nullptr;
+        b->index = -1;
+    }
+    for (ColliderState* s : colliders) {
+        RemoveStandalone(*s);
+        s->world = nullptr;
+        s->index = -1;
+    }
+}
+
+void PhysicsWorld::Impl::Register(ColliderState* s) {
+    if (s->world) return;
+    s->world = this;
+    s->index = static_cast<int>(colliders.size());
+    colliders.push_back(s);
+    s->attachDirty = true;
+    structureDirty = true;
+    stale = true;
+}
+
+void PhysicsWorld::Impl::Unregister(ColliderState* s) {
+    if (s->world != this) return;
+    if (s->body) Detach(*s);
+    RemoveStandalone(*s);
+    const int i = s->index;
+    colliders[static_cast<std::size_t>(i)] = colliders.back();
+    colliders[static_cast<std::size_t>(i)]->index = i;
+    colliders.pop_back();
+    s->world = nullptr;
+    s->index = -1;
+    stale = true;
+}
+
+void PhysicsWorld::Impl::RegisterBody(BodyState* b) {
+    if (b->world) return;
+    b->world = this;
+    b->index = static_cast<int>(bodies.size());
+    bodies.push_back(b);
+    b->dirty = true;
+    MarkSubtreeDirty(b->rb->transform());
+}
+
+void PhysicsWorld::Impl::UnregisterBody(BodyState* b) {
+    if (b->world != this) return;
+    for (ColliderState* c : b->children) {
+        c->body = nullptr;
+        c->childIndex = -1;
+        c->attachDirty = true;
+    }
+    b->children.clear();
+    RemoveBody(*b);
+    const int i = b->index;
+    bodies[static_cast<std::size_t>(i)] = bodies.back();
+    bodies[static_cast<std::size_t>(i)]->index = i;
+    bodies.pop_back();
+    b->world = nullptr;
+    b->index = -1;
+    if (b->rb->gameObject()) MarkSubtreeDirty(b->rb->transform());
+    structureDirty = true;
+    stale = true;
+}
+
+void PhysicsWorld::Impl::MarkSubtreeDirty(Transform* root) {
+    for (Collider* c : root->GetComponentsInChildren<Collider>(true)) {
+        ColliderState* s = c->state();
+        if (s->world == this) s->attachDirty = true;
+    }
+    structureDirty = true;
+    stale = true;
+}
+
+void PhysicsWorld::Impl::BuildShape(ColliderState& s) {
+    Collider* c = s.collider;
+    const Vector3 scale = c->transform()->lossyScale();
+    const Vector3 as = Abs(scale);
+    s.builtScale = scale;
+    s.shape.reset();
+    s.meshData.reset();
+    s.offset = btTransform::getIdentity();
+    s.volume = 0.0f;
+    constexpr float kMin = 1e-4f;
+    switch (c->kind()) {
+        case ColliderKind::Box: {
+            auto* box = static_cast<BoxCollider*>(c);
+            const Vector3 half = Vector3::Max(Abs(Vector3::Scale(box->size(), as)) * 0.5f, Vector3(kMin, kMin, kMin));
+            auto shape = std::make_unique<btBoxShape>(ToBt(half));
+            // Bullet keeps the margin inside the box; thin boxes need a thinner one.
+            shape->setMargin(std::min(0.04f, 0.5f * std::min({half.x, half.y, half.z})));
+            s.shape = std::move(shape);
+            s.offset.setOrigin(ToBt(Vector3::Scale(box->center(), scale)));
+            s.volume = 8.0f * half.x * half.y * half.z;
+            break;
+        }
+        case ColliderKind::Sphere: {
+            auto* sph = static_cast<SphereCollider*>(c);
+            const float r = std::max(kMin, std::fabs(sph->radius()) * std::max({as.x, as.y, as.z}));
+            s.shape = std::make_unique<btSphereShape>(r);
+            s.offset.setOrigin(ToBt(Vector3::Scale(sph->center(), scale)));
+            s.volume = 4.18879f * r * r * r;
+            break;
+        }
+        case ColliderKind::Capsule: {
+            auto* cap = static_cast<CapsuleCollider*>(c);
+            const int axis = cap->direction();
+            const float along = as[axis];
+            const float across = std::max(as[(axis + 1) % 3], as[(axis + 2) % 3]);
+            const float r = std::max(kMin, std::fabs(cap->radius()) * across);
+            const float cyl = std::max(0.0f, std::fabs(cap->height()) * along - 2.0f * r);
+            if (axis == 0) s.shape = std::make_unique<btCapsuleShapeX>(r, cyl);
+            else if (axis == 2) s.shape = std::make_unique<btCapsuleShapeZ>(r, cyl);
+            else s.shape = std::make_unique<btCapsuleShape>(r, cyl);
+            s.offset.setOrigin(ToBt(Vector3::Scale(cap->center(), scale)));
+            s.volume = 3.14159f * r * r * cyl + 4.18879f * r * r * r;
+            break;
+        }
+        case ColliderKind::Mesh: {
+            auto* mesh = static_cast<MeshCollider*>(c);
+            s.meshVertices.clear();
+            s.meshVertices.reserve(mesh->vertices().size() * 3);
+            for (const Vector3& v : mesh->vertices()) {
+                const Vector3 p = Vector3::Scale(v, scale);
+                s.meshVertices.insert(s.meshVertices.end(), {p.x, p.y, p.z});
+            }
+            s.meshIndices = mesh->triangles();
+            if (s.meshIndices.size() < 3) {
+                s.shape = std::make_unique<btEmptyShape>();
+                break;
+            }
+            s.meshData = std::make_unique<btTriangleIndexVertexArray>(
+                static_cast<int>(s.meshIndices.size() / 3), s.meshIndices.data(), static_cast<int>(3 * sizeof(int)),
+                static_cast<int>(mesh->vertices().size()), s.meshVertices.data(), static_cast<int>(3 * sizeof(btScalar)));
+            s.shape = std::make_unique<btBvhTriangleMeshShape>(s.meshData.get(), true, true);
+            break;
+        }
+        case ColliderKind::Terrain: {
+            auto* terrain = static_cast<TerrainCollider*>(c);
+            if (terrain->heights().empty()) {
+                s.shape = std::make_unique<btEmptyShape>();
+                break;
+            }
+            s.heights = terrain->heights();
+            auto [lo, hi] = std::minmax_element(s.heights.begin(), s.heights.end());
+            float minH = *lo, maxH = *hi;
+            if (maxH - minH < 1e-3f) maxH = minH + 1e-3f;
+            const int rx = terrain->resolutionX(), rz = terrain->resolutionZ();
+            auto shape = std::make_unique<btHeightfieldTerrainShape>(rx, rz, s.heights.data(), minH, maxH, 1, false);
+            shape->setLocalScaling(btVector3(terrain->sizeX() / static_cast<float>(rx - 1), 1.0f,
+                                             terrain->sizeZ() / static_cast<float>(rz - 1)));
+            s.shape = std::move(shape);
+            // Bullet centres the grid on the shape origin; ours starts at the object's origin.
+            s.offset.setOrigin(btVector3(terrain->sizeX() * 0.5f, (minH + maxH) * 0.5f, terrain->sizeZ() * 0.5f));
+            break;
+        }
+    }
+    s.shapeDirty = false;
+}
+
+void PhysicsWorld::Impl::AddStandalone(ColliderState& s) {
+    if (s.inWorld) return;
+    if (!s.shape || s.shapeDirty) BuildShape(s);
+    if (!s.object) s.object = std::make_unique<detail::ColliderObject>();
+    detail::ColliderObject* obj = s.object.get();
+    obj->state = &s;
+    obj->setCollisionShape(s.shape.get());
+    obj->setUserPointer(s.collider->gameObject());
+    obj->setUserIndex(detail::kUserCollider);
+    const btTransform pose = ColliderPose(s);
+    obj->setWorldTransform(pose);
+    obj->setInterpolationWorldTransform(pose);
+    obj->setFriction(0.6f);
+    const bool trigger = s.collider->isTrigger();
+    obj->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT |
+                           (trigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0));
+    world.addCollisionObject(obj, detail::kGroupStatic, trigger ? 0 : detail::kGroupDynamic);
+    // Asleep, so the world neither refreshes its box every step nor tests it against other
+    // sleepers; dynamic bodies still collide with it.
+    obj->forceActivationState(ISLAND_SLEEPING);
+    s.inWorld = true;
+    s.version = s.collider->transform()->worldVersion();
+}
+
+void PhysicsWorld::Impl::RemoveStandalone(ColliderState& s) {
+    if (!s.inWorld) return;
+    world.removeCollisionObject(s.object.get());
+    s.inWorld = false;
+}
+
+void PhysicsWorld::Impl::Detach(ColliderState& s) {
+    BodyState* b = s.body;
+    if (!b) return;
+    auto it = std::find(b->children.begin(), b->children.end(), &s);
+    if (it != b->children.end()) b->children.erase(it);
+    for (std::size_t i = 0; i < b->children.size(); ++i) b->children[i]->childIndex = static_cast<int>(i);
+    s.body = nullptr;
+    s.childIndex = -1;
+    b->dirty = true;
+    stale = true;
+}
+
+void PhysicsWorld::Impl::RemoveBody(BodyState& b) {
+    if (b.body) {
+        b.velocity = FromBt(b.body->getLinearVelocity());
+        b.angularVelocity = FromBt(b.body->getAngularVelocity());
+        if (b.inWorld) world.removeRigidBody(b.body.get());
+    }
+    b.inWorld = false;
+    b.body.reset();
+    b.compound.reset();
+}
+
+void PhysicsWorld::Impl::RebuildBody(BodyState& b) {
+    const bool wasSleeping = b.body && !b.body->isActive();
+    RemoveBody(b);
+    Rigidbody* rb = b.rb;
+    const Transform* t = rb->transform();
+    const btTransform bodyPose = detail::PoseOf(t);
+    const btTransform inv = bodyPose.inverse();
+
+    btVector3 comPos(0, 0, 0);
+    float totalVolume = 0.0f;
+    for (std::size_t i = 0; i < b.children.size(); ++i) {
+        ColliderState* c = b.children[i];
+        c->childIndex = static_cast<int>(i);
+        if (!c->shape || c->shapeDirty) BuildShape(*c);
+        c->relative = inv * ColliderPose(*c);
+        c->version = c->collider->transform()->worldVersion();
+        const float w = std::max(c->volume, 1e-6f);
+        comPos += c->relative.getOrigin() * w;
+        totalVolume += w;
+    }
+    b.com = btTransform::getIdentity();
+    if (totalVolume > 0.0f) b.com.setOrigin(comPos / totalVolume);
+
+    btCollisionShape* shape = nullptr;
+    const bool kinematic = rb->isKinematic();
+    const float mass = kinematic ? 0.0f : rb->mass();
+    btVector3 inertia(0, 0, 0);
+    if (!b.children.empty()) {
+        b.compound = std::make_unique<btCompoundShape>(false, static_cast<int>(b.children.size()));
+        const btTransform comInv = b.com.inverse();
+        for (ColliderState* c : b.children) b.compound->addChildShape(comInv * c->relative, c->shape.get());
+        shape = b.compound.get();
+        if (!kinematic) b.compound->calculateLocalInertia(mass, inertia);
+    } else {
+        if (!b.empty) b.empty = std::make_unique<btEmptyShape>();
+        shape = b.empty.get();
+        if (!kinematic) inertia = btVector3(0.4f, 0.4f, 0.4f) * mass;
+    }
+
+    btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertia);
+    info.m_friction = 0.6f;
+    info.m_restitution = 0.0f;
+    b.body = std::make_unique<btRigidBody>(info);
+    btRigidBody* body = b.body.get();
+    body->setUserPointer(&b);
+    body->setUserIndex(detail::kUserBody);
+    const btTransform pose = bodyPose * b.com;
+    body->setCenterOfMassTransform(pose);
+    body->setInterpolationWorldTransform(pose);
+
+    int group = detail::kGroupDynamic, mask = detail::kGroupStatic | detail::kGroupDynamic;
+    if (kinematic) {
+        body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+        body->setActivationState(DISABLE_DEACTIVATION);
+        group = detail::kGroupStatic;
+        mask = detail::kGroupDynamic;
+    }
+    if (b.children.empty()) mask = 0;
+    if (!rb->useGravity()) body->setFlags(body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    world.addRigidBody(body, group, mask);
+    if (!rb->useGravity()) body->setGravity(btVector3(0, 0, 0));
+
+    const float dt = Time::fixedDeltaTime() > 0.0f ? Time::fixedDeltaTime() : 0.02f;
+    body->setDamping(DampingFor(rb->drag(), dt), DampingFor(rb->angularDrag(), dt));
+    const int k = static_cast<int>(rb->constraints());
+    body->setLinearFactor(btVector3((k & 2) ? 0 : 1, (k & 4) ? 0 : 1, (k & 8) ? 0 : 1));
+    body->setAngularFactor(btVector3((k & 16) ? 0 : 1, (k & 32) ? 0 : 1, (k & 64) ? 0 : 1));
+    if (!kinematic) {
+        body->setLinearVelocity(ToBt(b.velocity));
+        body->setAngularVelocity(ToBt(b.angularVelocity));
+        if (wasSleeping || b.wantSleep) {
+            body->setActivationState(ISLAND_SLEEPING);
+            b.wantSleep = false;
+        }
+    }
+    b.inWorld = true;
+    b.dirty = false;
+    b.version = t->worldVersion();
+}
+
+void PhysicsWorld::Impl::ResolveStructure() {
+    for (ColliderState* s : colliders) {
+        if (!s->attachDirty) continue;
+        s->attachDirty = false;
+        BodyState* target = nullptr;
+        Collider* c = s->collider;
+        for (Transform* t = c->transform(); t && !target; t = t->parent()) {
+            Rigidbody* rb = t->gameObject()->GetComponent<Rigidbody>();
+            if (rb && rb->state()->world == this) target = rb->state();
+        }
+        // Triggers, meshes and height fields stay objects of their own that follow their
+        // transform: Bullet cannot mark one compound child as a trigger, and concave children
+        // would hide which collider a hit belongs to.
+        if (target && (c->isTrigger() || !CompoundChildKind(c->kind()))) {
+            if (!c->isTrigger() && !target->rb->isKinematic())
+                Log::Warning("Physics: collider on '", c->name(), "' cannot be part of the dynamic body '",
+                             target->rb->name(), "'; it stays static");
+            target = nullptr;
+        }
+        if (target != s->body) {
+            if (s->body) Detach(*s);
+            if (target) {
+                RemoveStandalone(*s);
+                s->body = target;
+                s->childIndex = static_cast<int>(target->children.size());
+                target->children.push_back(s);
+                target->dirty = true;
+            }
+        }
+        if (!s->body) AddStandalone(*s);
+    }
+    structureDirty = false;
+}
+
+void PhysicsWorld::Impl::Sync() {
+    if (structureDirty) ResolveStructure();
+    for (ColliderState* s : colliders) {
+        if (s->body) continue;
+        const Transform* t = s->collider->transform();
+        const std::uint64_t v = t->worldVersion();
+        if (s->shapeDirty || (v != s->version && t->lossyScale() != s->builtScale)) {
+            RemoveStandalone(*s);
+            BuildShape(*s);
+            AddStandalone(*s);
+            continue;
+        }
+        if (!s->inWorld) AddStandalone(*s);
+        if (v != s->version) {
+            const btTransform pose = ColliderPose(*s);
+            s->object->setWorldTransform(pose);
+            s->object->setInterpolationWorldTransform(pose);
+            world.updateSingleAabb(s->object.get());
+            s->version = v;
+        }
+    }
+    for (BodyState* b : bodies) {
+        const Transform* t = b->rb->transform();
+        if (!b->dirty) {
+            for (ColliderState* c : b->children) {
+                const Transform* ct = c->collider->transform();
+                const std::uint64_t cv = ct->worldVersion();
+                if (c->shapeDirty || (cv != c->version && ct->lossyScale() != c->builtScale)) {
+                    b->dirty = true;
+                    break;
+                }
+            }
+        }
+        if (b->dirty) {
+            RebuildBody(*b);
+            continue;
+        }
+        const btTransform bodyPose = detail::PoseOf(t);
+        bool childMoved = false;
+        for (ColliderState* c : b->children) {
+            const std::uint64_t cv = c->collider->transform()->worldVersion();
+            if (cv == c->version) continue;
+            c->version = cv;
+            const btTransform rel = bodyPose.inverse() * ColliderPose(*c);
+            if (SamePose(rel, c->relative)) continue;
+            c->relative = rel;
+            b->compound->updateChildTransform(c->childIndex, b->com.inverse() * rel, false);
+            childMoved = true;
+        }
+        if (childMoved) b->compound->recalculateLocalAabb();
+        const std::uint64_t v = t->worldVersion();
+        if (v != b->version || childMoved) {
+            const btTransform pose = bodyPose * b->com;
+            btRigidBody* body = b->body.get();
+            if (b->rb->isKinematic()) {
+                // The interpolation pose stays where the last step left it, so the step derives the
+                // kinematic velocity that pushes dynamic bodies.
+                body->setWorldTransform(pose);
+            } else if (v != b->version) {
+                body->setCenterOfMassTransform(pose);
+                body->setInterpolationWorldTransform(pose);
+                body->activate(true);
+            }
+            world.updateSingleAabb(body);
+            b->version = v;
+        }
+    }
+    stale = false;
+}
+
+void PhysicsWorld::Impl::Step(float dt) {
+    Sync();
+    for (BodyState* b : bodies) {
+        if (!b->pending) continue;
+        b->pending = false;
+        btRigidBody* body = b->body.get();
+        if (body && !b->rb->isKinematic()) {
+            body->applyCentralForce(b->force);
+            body->applyTorque(b->torque);
+            body->applyCentralImpulse(b->impulse);
+            body->applyTorqueImpulse(b->torqueImpulse);
+            body->setLinearVelocity(body->getLinearVelocity() + b->deltaV * body->getLinearFactor());
+            body->setAngularVelocity(body->getAngularVelocity() + b->deltaW * body->getAngularFactor());
+            body->activate(true);
+        }
+        b->force = b->torque = b->impulse = b->torqueImpulse = b->deltaV = b->deltaW = btVector3(0, 0, 0);
+    }
+    world.stepSimulation(dt, 0, dt);
+    ++steps;
+    for (BodyState* b : bodies) {
+        btRigidBody* body = b->body.get();
+        if (!body || b->rb->isKinematic() || !body->isActive()) continue;
+        const btTransform pose = body->getWorldTransform() * b->com.inverse();
+        Transform* t = b->rb->transform();
+        t->SetPositionAndRotation(FromBt(pose.getOrigin()), FromBt(pose.getRotation()));
+        b->version = t->worldVersion();
+    }
+    stale = true;
+}
+
+namespace {
+bool LayerIn(int layer, int layerMask) {
+    return layer >= 0 && layer < LayerMask::kLayerCount && ((layerMask >> layer) & 1);
+}
+}  // namespace
+
+bool PhysicsWorld::Impl::Accepts(const Collider* c, int layerMask, bool triggers) {
+    return LayerIn(c->gameObject()->layer(), layerMask) && (triggers || !c->isTrigger());
+}
+
+bool PhysicsWorld::Impl::ObjectMayMatch(const btCollisionObject* obj, int layerMask, bool triggers) {
+    if (!obj) return false;
+    if (obj->getUserIndex() == detail::kUserCollider) {
+        // Only triggers carry the no-response flag.
+        if (!triggers && (obj->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE)) return false;
+        return LayerIn(static_cast<const GameObject*>(obj->getUserPointer())->layer(), layerMask);
+    }
+    if (obj->getUserIndex() == detail::kUserBody) {
+        for (const ColliderState* c : static_cast<const BodyState*>(obj->getUserPointer())->children)
+            if (Accepts(c->collider, layerMask, triggers)) return true;
+    }
+    return false;
+}
+
+ColliderState* PhysicsWorld::Impl::Resolve(const btCollisionObject* obj, int childIndex) {
+    if (!obj) return nullptr;
+    if (obj->getUserIndex() == detail::kUserCollider) return static_cast<const detail::ColliderObject*>(obj)->state;
+    if (obj->getUserIndex() == detail::kUserBody) {
+        auto* b = static_cast<BodyState*>(obj->getUserPointer());
+        if (childIndex >= 0 && childIndex < static_cast<int>(b->children.size()))
+            return b->children[static_cast<std::size_t>(childIndex)];
+        if (b->children.size() == 1) return b->children[0];
+    }
+    return nullptr;
+}
+
+float PhysicsWorld::Impl::ClampLength(const Vector3& origin, float maxDistance) const {
+    if (!(maxDistance > 0.0f)) return 0.0f;
+    btVector3 mn, mx;
+    broadphase.getBroadphaseAabb(mn, mx);
+    const btVector3 o = ToBt(origin);
+    const btVector3 far(std::max(std::fabs(o.x() - mn.x()), std::fabs(o.x() - mx.x())),
+                        std::max(std::fabs(o.y() - mn.y()), std::fabs(o.y() - mx.y())),
+                        std::max(std::fabs(o.z() - mn.z()), std::fabs(o.z() - mx.z())));
+    return std::min(maxDistance, far.length() + 1.0f);
+}
+
+// ---------------------------------------------------------------- triggers
+
+namespace {
+
+struct TriggerContacts : btCollisionWorld::ContactResultCallback {
+    const btCollisionObject* self = nullptr;
+    std::vector<ColliderState*> found;
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        const auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        return obj && obj != self && obj->getUserIndex() != 0;
+    }
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
+                             const btCollisionObjectWrapper* w1, int, int index1) override {
+        // contactTest also reports points within the collision margin; only touching counts.
+        if (cp.getDistance() > 0.0f) return 0;
+        const bool first = w0->getCollisionObject() == self;
+        const btCollisionObject* other = first ? w1->getCollisionObject() : w0->getCollisionObject();
+        ColliderState* s = PhysicsWorld::Impl::Resolve(other, first ? index1 : index0);
+        if (s && std::find(found.begin(), found.end(), s) == found.end()) found.push_back(s);
+        return 0;
+    }
+};
+
+void SendTriggerEnter(Collider* receiver, Collider* other) {
+    GameObject* go = receiver->gameObject();
+    auto deliver = [&](GameObject* target) {
+        for (Behaviour* b : target->GetComponents<Behaviour>())
+            if (b->isActiveAndEnabled()) b->OnTriggerEnter(other);
+    };
+    deliver(go);
+    if (Rigidbody* rb = receiver->attachedRigidbody(); rb && rb->gameObject() != go) deliver(rb->gameObject());
+}
+
+}  // namespace
+
+void PhysicsWorld::Impl::RaiseTriggers() {
+    Sync();
+    std::vector<TriggerPair> now;
+    for (ColliderState* s : colliders) {
+        if (!s->inWorld || !s->collider->isTrigger()) continue;
+        TriggerContacts cb;
+        cb.self = s->object.get();
+        world.contactTest(s->object.get(), cb);
+        for (ColliderState* o : cb.found) {
+            TriggerPair p;
+            std::uint64_t ia = s->collider->instanceId(), ib = o->collider->instanceId();
+            p.ca = s->collider;
+            p.cb = o->collider;
+            if (ia > ib) {
+                std::swap(ia, ib);
+                std::swap(p.ca, p.cb);
+            }
+            p.a = ia;
+            p.b = ib;
+            now.push_back(p);
+        }
+    }
+    auto less = [](const TriggerPair& x, const TriggerPair& y) { return x.a != y.a ? x.a < y.a : x.b < y.b; };
+    std::sort(now.begin(), now.end(), less);
+    now.erase(std::unique(now.begin(), now.end(), [](const TriggerPair& x, const TriggerPair& y) {
+                  return x.a == y.a && x.b == y.b;
+              }),
+              now.end());
+    std::vector<TriggerPair> began;
+    for (const TriggerPair& p : now)
+        if (!std::binary_search(triggerPairs.begin(), triggerPairs.end(), p, less)) began.push_back(p);
+    triggerPairs = std::move(now);
+    // Hooks may create or destroy objects: each side is looked up again before its call.
+    for (const TriggerPair& p : began) {
+        if (Collider* a = p.ca.get(); a && p.cb.get()) SendTriggerEnter(a, p.cb.get());
+        if (Collider* b = p.cb.get(); b && p.ca.get()) SendTriggerEnter(b, p.ca.get());
+    }
+}
+
+// ---------------------------------------------------------------- system
+
+PhysicsWorld::PhysicsWorld() : _impl(std::make_unique<Impl>()) {}
+PhysicsWorld::~PhysicsWorld() = default;
+
+PhysicsWorld& PhysicsWorld::Current() { return Runtime::Current().GetSystem<PhysicsWorld>(); }
+PhysicsWorld* PhysicsWorld::TryCurrent() {
+    Runtime* rt = Runtime::TryCurrent();
+    return rt ? rt->FindSystem<PhysicsWorld>() : nullptr;
+}
+
+void PhysicsWorld::OnFrameBegin() { _impl->stale = true; }
+void PhysicsWorld::OnFixedStepBegin(float dt) { _impl->Step(dt); }
+void PhysicsWorld::OnFixedStepEnd(float) {
+    _impl->stale = true;
+    _impl->RaiseTriggers();
+}
+void PhysicsWorld::OnUpdateEnd() { _impl->stale = true; }
+void PhysicsWorld::OnBeforeLateUpdate() { _impl->stale = true; }
+void PhysicsWorld::OnRender() { _impl->stale = true; }
+void PhysicsWorld::OnFrameEnd() { _impl->stale = true; }
+
+int PhysicsWorld::colliderCount() const { return static_cast<int>(_impl->colliders.size()); }
+int PhysicsWorld::bodyCount() const { return static_cast<int>(_impl->bodies.size()); }
+std::uint64_t PhysicsWorld::stepCount() const { return _impl->steps; }
+
+}  // namespace engine

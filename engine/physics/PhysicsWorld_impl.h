@@ -1,0 +1,166 @@
+#pragma once
+// Bullet side of the physics world. Only engine/physics sources (and benchmarks comparing with
+// raw Bullet) include this; public headers stay free of Bullet types.
+#include <btBulletCollisionCommon.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Ref.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace engine {
+
+class Transform;
+
+inline btVector3 ToBt(const Vector3& v) { return btVector3(v.x, v.y, v.z); }
+inline Vector3 FromBt(const btVector3& v) { return Vector3(v.x(), v.y(), v.z()); }
+inline btQuaternion ToBt(const Quaternion& q) { return btQuaternion(q.x, q.y, q.z, q.w); }
+inline Quaternion FromBt(const btQuaternion& q) { return Quaternion(q.x(), q.y(), q.z(), q.w()); }
+
+namespace detail {
+
+// What a Bullet object's user index says its user pointer is.
+enum : int { kUserCollider = 1, kUserBody = 2 };
+
+// Broadphase groups (not layers: layers are tested by our callbacks at query time). Static and
+// kinematic objects only pair with dynamic ones; triggers pair with nothing, their contacts are
+// found with contactTest.
+enum : int { kGroupStatic = 1 << 0, kGroupDynamic = 1 << 1 };
+
+struct BodyState;
+struct ColliderState;
+
+// A standalone collider's Bullet object. Its user pointer is the collider's GameObject, so the
+// per-candidate layer test of a query costs one load; the state is reached only for real hits.
+struct ColliderObject final : btCollisionObject {
+    ColliderState* state = nullptr;
+};
+
+struct ColliderState {
+    Collider* collider = nullptr;
+    PhysicsWorld::Impl* world = nullptr;   // set while registered
+    int index = -1;                        // place in the world's collider list
+
+    std::unique_ptr<btCollisionShape> shape;   // in world units (scale baked in)
+    std::unique_ptr<btTriangleIndexVertexArray> meshData;
+    std::vector<btScalar> meshVertices;
+    std::vector<int> meshIndices;
+    std::vector<float> heights;
+    btTransform offset = btTransform::getIdentity();  // shape frame relative to the object pose
+    Vector3 builtScale;
+    float volume = 0.0f;
+    bool shapeDirty = true;
+
+    // Own object when standalone (no body, a trigger, or a mesh / height field).
+    std::unique_ptr<ColliderObject> object;
+    bool inWorld = false;
+    BodyState* body = nullptr;   // compound child of this body
+    int childIndex = -1;
+    bool attachDirty = true;
+    std::uint64_t version = 0;   // transform version last synced
+    btTransform relative = btTransform::getIdentity();  // child frame relative to the body's object pose
+
+    bool standalone() const { return body == nullptr; }
+    ~ColliderState();
+};
+
+struct BodyState {
+    Rigidbody* rb = nullptr;
+    PhysicsWorld::Impl* world = nullptr;
+    int index = -1;
+
+    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<btEmptyShape> empty;
+    std::unique_ptr<btRigidBody> body;
+    std::vector<ColliderState*> children;
+    btTransform com = btTransform::getIdentity();  // centre of mass relative to the object pose
+    bool inWorld = false;
+    bool dirty = true;
+    std::uint64_t version = 0;
+
+    // Kept while there is no Bullet body yet and handed over when it is built.
+    Vector3 velocity, angularVelocity;
+    btVector3 force{0, 0, 0}, torque{0, 0, 0}, impulse{0, 0, 0}, torqueImpulse{0, 0, 0};
+    btVector3 deltaV{0, 0, 0}, deltaW{0, 0, 0};
+    bool pending = false;
+    bool wantSleep = false;
+
+    ~BodyState();
+};
+
+}  // namespace detail
+
+struct PhysicsWorld::Impl {
+    Impl();
+    ~Impl();
+
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+
+    std::vector<detail::ColliderState*> colliders;
+    std::vector<detail::BodyState*> bodies;
+    bool stale = true;            // something may have moved since the last sync
+    bool structureDirty = false;  // attachments to bodies need resolving
+    bool autoSync = false;
+    bool hitTriggers = true;
+    Vector3 gravity{0.0f, -9.81f, 0.0f};
+    std::uint64_t steps = 0;
+
+    struct TriggerPair {
+        std::uint64_t a = 0, b = 0;   // instance ids, a < b
+        Ref<Collider> ca, cb;
+    };
+    std::vector<TriggerPair> triggerPairs;  // sorted by (a, b)
+    Ref<Collider> pressed;
+
+    void Register(detail::ColliderState* s);
+    void Unregister(detail::ColliderState* s);
+    void RegisterBody(detail::BodyState* b);
+    void UnregisterBody(detail::BodyState* b);
+    void MarkSubtreeDirty(Transform* root);
+
+    void Sync();
+    void SyncIfStale() {
+        if (stale || autoSync || structureDirty) Sync();
+    }
+    void Step(float dt);
+    void RaiseTriggers();
+
+    // Whether a query with this mask and trigger rule may report the collider.
+    static bool Accepts(const Collider* c, int layerMask, bool triggers);
+    // The same test on a Bullet object before its shape is tested (a body passes when any of
+    // its colliders could); reads the object's layer as it is now.
+    static bool ObjectMayMatch(const btCollisionObject* obj, int layerMask, bool triggers);
+    bool HitTriggers(QueryTriggerInteraction q) const {
+        return q == QueryTriggerInteraction::UseGlobal ? hitTriggers : q == QueryTriggerInteraction::Collide;
+    }
+    // The collider a Bullet object (and compound child index) stands for, or null.
+    static detail::ColliderState* Resolve(const btCollisionObject* obj, int childIndex);
+    // Longest useful cast length from origin: to the far side of everything in the world.
+    float ClampLength(const Vector3& origin, float maxDistance) const;
+
+    // Internal helpers.
+    void BuildShape(detail::ColliderState& s);
+    void AddStandalone(detail::ColliderState& s);
+    void RemoveStandalone(detail::ColliderState& s);
+    void Detach(detail::ColliderState& s);
+    void RebuildBody(detail::BodyState& b);
+    void RemoveBody(detail::BodyState& b);
+    void ResolveStructure();
+};
+
+namespace detail {
+// World pose of an object (position, rotation) as a Bullet transform.
+btTransform PoseOf(const Transform* t);
+}  // namespace detail
+
+}  // namespace engine
