@@ -113,6 +113,12 @@ OptionsParse ParseOptions(const std::vector<std::string>& args) {
             if (!(error = takeValue())) o.screenshot = value;
         } else if (name == "--scene") {
             if (!(error = takeValue())) o.scene = value;
+        } else if (name == "--host") {
+            if (!(error = takeValue())) {
+                if (value != "desktop" && value != "pipe" && !(value.size() > 5 && value.starts_with("pipe:")))
+                    error = "--host wants desktop, pipe or pipe:SOCKET, not " + Quoted(value);
+                else o.host = value;
+            }
         } else {
             error = "unknown option " + Quoted(name);
         }
@@ -141,6 +147,8 @@ std::string Usage() {
            "  --size WxH          window size in pixels, e.g. 1280x720\n"
            "  --screenshot FILE   write the last frame to FILE (PNG)\n"
            "  --scene NAME        start in scene NAME instead of the start scene\n"
+           "  --host KIND         host shell: desktop (built in), pipe (JSON lines on stdin/stdout)\n"
+           "                      or pipe:SOCKET (the same over a Unix socket)\n"
            "  --help              show this text\n";
 }
 

@@ -21,6 +21,7 @@ struct Options {
     bool sizeGiven = false;
     std::string screenshot;           // --screenshot FILE
     std::string scene;                // --scene NAME; empty: the start scene
+    std::string host;                 // --host: "desktop", "pipe" or "pipe:SOCKET"; empty: desktop
     bool help = false;
 };
 

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "app/DemoScene.h"
 #include "app/Options.h"
 #include "app/SimulateCommand.h"
 #include "app/WindowLoopFactory.h"
@@ -13,11 +14,20 @@
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneManager.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/FrameLoop.h"
 #include "engine/platform/HeadlessFrameLoop.h"
 #include "engine/store/Settings.h"
 #include "engine/store/SettingsStore.h"
+#include "game/battle/BKMusic.h"
+#include "game/battle/SoundLibrary.h"
+#include "game/hostshell/HostShellStartup.h"
+#include "game/panels/LanguageManager.h"
+#include "game/panels/PanelSound.h"
+#include "game/panels/PanelTemplates.h"
+#include "game/scenes/BattleScene.h"
+#include "game/scenes/BattleStart.h"
 
 namespace {
 
@@ -41,17 +51,34 @@ int RunGame(const toyfront::Options& o) {
     {
         engine::Runtime rt;
         engine::SceneManager::RegisterScene(kStartScene, 0, [] {});
-        const std::string scene = o.scene.empty() ? kStartScene : o.scene;
+        toyfront::RegisterDemoScene();
+        // The battle scene and what it needs. A window with no --scene opens the battle of
+        // campaign mission 0, side 0 against side 1; a headless run keeps the empty start scene.
+        if (std::string error; !toyfront::BattleStart::Register("", error)) {
+            std::fprintf(stderr, "toyfront: %s\n", error.c_str());
+            return 2;
+        }
+        const std::string scene = !o.scene.empty() ? o.scene : o.headless ? kStartScene : toyfront::BattleScene::kName;
         if (!engine::SceneManager::HasScene(scene)) {
             std::fprintf(stderr, "toyfront: no scene named '%s'\n", scene.c_str());
             return 2;
         }
 
         // Before anything touches the data directory: a run that cannot start leaves no trace.
-        std::unique_ptr<engine::FrameLoop> loop;
-        if (o.headless) loop = std::make_unique<engine::HeadlessFrameLoop>();
-        else loop = toyfront::CreateWindowFrameLoop();
+        // The window loop also serves --headless, on an off-screen surface, so frames really render;
+        // the plain headless loop remains when no window back-end is built in.
+        std::unique_ptr<engine::FrameLoop> loop = toyfront::CreateWindowFrameLoop();
+        if (!loop && o.headless) loop = std::make_unique<engine::HeadlessFrameLoop>();
         if (!loop) return 2;
+
+        // The language and the host shell serve the whole run, from before the first scene.
+        toyfront::LanguageManager::Create();
+        // The panel layer's templates: the battle scene opens its HUD from them.
+        toyfront::PanelTemplates::Register();
+        if (std::string hostError; !toyfront::HostShellStartup::Start(rt, o.host, hostError)) {
+            std::fprintf(stderr, "toyfront: %s\n", hostError.c_str());
+            return 2;
+        }
 
         const std::filesystem::path dataDir =
             o.dataDir.empty() ? engine::SettingsStore::DefaultDataDir() : std::filesystem::path(o.dataDir);
@@ -60,6 +87,22 @@ int RunGame(const toyfront::Options& o) {
         engine::Settings::Use(store.get());
         rt.applicationQuitting += [] { engine::Settings::Save(); };
 
+        // The two sound managers live for the whole run (they read the stored sound levels). A
+        // window plays through the sound device; headless runs mix into the null device.
+        toyfront::SoundLibrary::RegisterClips();
+        toyfront::SoundLibrary::CreateAudioManager();
+        toyfront::SoundLibrary::CreateBKMusic();
+        toyfront::PanelSound::player = [](const std::string& res) {
+            if (toyfront::BKMusic* music = toyfront::BKMusic::Instance()) music->PlaySound(res);
+        };
+        if (!o.headless) rt.GetSystem<engine::AudioSystem>().OpenDevice();
+
+        if (scene == toyfront::BattleScene::kName || scene == toyfront::BattleScene::kClassicName) {
+            if (std::string error; !toyfront::BattleStart::Choose(toyfront::BattleChoice{}, error)) {
+                std::fprintf(stderr, "toyfront: %s\n", error.c_str());
+                return 2;
+            }
+        }
         engine::SceneManager::LoadScene(scene);
 
         engine::FrameLoopConfig cfg;

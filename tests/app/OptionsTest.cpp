@@ -54,6 +54,8 @@ TEST(OptionsTest, GoodValues) {
         {{"--size", "160X16384"}, [](auto& o) { return o.width == 160 && o.height == 16384; }, "bounds and capital X"},
         {{"--screenshot", "shot.png"}, [](auto& o) { return o.screenshot == "shot.png"; }, "screenshot"},
         {{"--scene", "Battle"}, [](auto& o) { return o.scene == "Battle"; }, "scene"},
+        {{"--host", "pipe"}, [](auto& o) { return o.host == "pipe"; }, "host over stdin/stdout"},
+        {{"--host=pipe:/tmp/h.sock"}, [](auto& o) { return o.host == "pipe:/tmp/h.sock"; }, "host over a socket"},
         {{"--help"}, [](auto& o) { return o.help; }, "help"},
         {{"--frames", "5", "--frames", "9"}, [](auto& o) { return o.frames == 9; }, "the last one wins"},
         {{"--headless", "--frames", "3", "--seed", "42", "--screenshot", "x.png"},
@@ -100,6 +102,8 @@ TEST(OptionsTest, BadValuesAndUnknownOptions) {
         {{"--headless=yes"}, "--headless takes no value", "flag with a value"},
         {{"--data-dir"}, "--data-dir needs a value", "missing directory"},
         {{"--scene", ""}, "--scene needs a value", "empty scene name"},
+        {{"--host", "android"}, "--host wants desktop, pipe or pipe:SOCKET, not 'android'", "unknown host"},
+        {{"--host", "pipe:"}, "--host wants", "socket without a path"},
         {{"--headless", "--windowed"}, "exclude each other", "contradiction"},
     };
     for (const Row& r : rows) {
@@ -121,6 +125,6 @@ TEST(OptionsTest, ArgvFormSkipsTheProgramName) {
 TEST(OptionsTest, UsageNamesEveryOption) {
     const std::string usage = toyfront::Usage();
     for (const char* o : {"--headless", "--frames", "--data-dir", "--seed", "--lang", "--windowed", "--size",
-                          "--screenshot", "--scene", "--help", "simulate"})
+                          "--screenshot", "--scene", "--host", "--help", "simulate"})
         EXPECT_NE(usage.find(o), std::string::npos) << o;
 }

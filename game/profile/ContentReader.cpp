@@ -1,0 +1,210 @@
+#include "game/profile/ContentReader.h"
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+namespace toyfront {
+
+using nlohmann::json;
+
+namespace {
+std::string TypeName(const json& j) {
+    if (j.is_number_integer()) return "an integer";
+    if (j.is_number_float()) return "a number";
+    return std::string("a ") + j.type_name();
+}
+
+std::string Describe(const json& j) {
+    if (j.is_string()) {
+        std::string s = j.get<std::string>();
+        if (s.size() > 40) s = s.substr(0, 40) + "...";
+        return "\"" + s + "\"";
+    }
+    if (j.is_primitive()) return j.dump();
+    return TypeName(j);
+}
+
+std::string FormatNumber(double v) {
+    std::ostringstream out;
+    out << v;
+    return out.str();
+}
+
+// Integers of JSON (also 3.0) that fit an int.
+bool ToInt(const json& j, long long& out) {
+    if (j.is_number_integer()) {
+        if (j.is_number_unsigned()) {
+            auto u = j.get<unsigned long long>();
+            if (u > static_cast<unsigned long long>(INT32_MAX)) return false;
+            out = static_cast<long long>(u);
+        } else {
+            out = j.get<long long>();
+        }
+        return true;
+    }
+    if (j.is_number_float()) {
+        const double d = j.get<double>();
+        if (!std::isfinite(d) || std::floor(d) != d || std::fabs(d) > 2147483647.0) return false;
+        out = static_cast<long long>(d);
+        return true;
+    }
+    return false;
+}
+}  // namespace
+
+json ContentReader::ParseText(const std::string& text, const std::string& displayName) {
+    bool tooDeep = false;
+    json::parser_callback_t limit = [&tooDeep](int depth, json::parse_event_t, json&) {
+        if (depth > kMaxDepth) {
+            tooDeep = true;
+            return false;
+        }
+        return true;
+    };
+    json result;
+    try {
+        result = json::parse(text, limit, /*allow_exceptions=*/true, /*ignore_comments=*/false);
+    } catch (const json::parse_error& e) {
+        // e.what() reads "[json.exception.parse_error.101] parse error at line 3, column 5: ..."
+        std::string what = e.what();
+        const auto at = what.find("parse error");
+        throw ContentError(displayName + ": $: not valid JSON (" + (at == std::string::npos ? what : what.substr(at)) +
+                           ")");
+    }
+    if (tooDeep)
+        throw ContentError(displayName + ": $: nested deeper than " + std::to_string(kMaxDepth) + " levels");
+    if (result.is_discarded()) throw ContentError(displayName + ": $: not valid JSON");
+    return result;
+}
+
+json ContentReader::ParseFile(const std::filesystem::path& file, const std::string& displayName) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) throw ContentError(displayName + ": $: file not found");
+    const auto size = std::filesystem::file_size(file, ec);
+    if (ec) throw ContentError(displayName + ": $: cannot read the file (" + ec.message() + ")");
+    if (size > kMaxFileBytes)
+        throw ContentError(displayName + ": $: file is larger than " + std::to_string(kMaxFileBytes) + " bytes");
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw ContentError(displayName + ": $: cannot open the file");
+    std::ostringstream buf;
+    buf << in.rdbuf();
+    return ParseText(buf.str(), displayName);
+}
+
+void ContentReader::Fail(const std::string& problem) const { throw ContentError(_file + ": " + _path + ": " + problem); }
+
+void ContentReader::ExpectObject(std::initializer_list<const char*> allowed) const {
+    if (!_node->is_object()) Fail("expected an object, got " + TypeName(*_node));
+    for (auto it = _node->begin(); it != _node->end(); ++it) {
+        const std::string& k = it.key();
+        if (!k.empty() && k[0] == '_') continue;
+        bool known = false;
+        for (const char* a : allowed)
+            if (k == a) {
+                known = true;
+                break;
+            }
+        if (!known) ContentReader(_file, _path + "." + k, it.value()).Fail("unknown field");
+    }
+}
+
+bool ContentReader::Has(const char* key) const { return _node->is_object() && _node->contains(key); }
+
+ContentReader ContentReader::Child(const char* key) const {
+    if (!_node->is_object()) Fail("expected an object, got " + TypeName(*_node));
+    auto it = _node->find(key);
+    if (it == _node->end()) Fail(std::string("missing field \"") + key + "\"");
+    return ContentReader(_file, _path + "." + key, *it);
+}
+
+std::size_t ContentReader::ArraySize() const {
+    if (!_node->is_array()) Fail("expected an array, got " + TypeName(*_node));
+    return _node->size();
+}
+
+ContentReader ContentReader::Element(std::size_t index) const {
+    if (!_node->is_array()) Fail("expected an array, got " + TypeName(*_node));
+    if (index >= _node->size()) Fail("has no element " + std::to_string(index));
+    return ContentReader(_file, _path + "[" + std::to_string(index) + "]", (*_node)[index]);
+}
+
+std::vector<ContentReader> ContentReader::Elements(std::size_t minCount, std::size_t maxCount) const {
+    const std::size_t n = ArraySize();
+    if (n < minCount || n > maxCount) {
+        if (minCount == maxCount) Fail("expected " + std::to_string(minCount) + " elements, got " + std::to_string(n));
+        Fail("expected " + std::to_string(minCount) + " to " + std::to_string(maxCount) + " elements, got " +
+             std::to_string(n));
+    }
+    std::vector<ContentReader> out;
+    out.reserve(n);
+    for (std::size_t i = 0; i < n; ++i) out.push_back(Element(i));
+    return out;
+}
+
+int ContentReader::AsInt(int min, int max) const {
+    long long v = 0;
+    if (!ToInt(*_node, v)) Fail("expected an integer, got " + Describe(*_node));
+    if (v < min || v > max)
+        Fail("expected an integer from " + std::to_string(min) + " to " + std::to_string(max) + ", got " +
+             std::to_string(v));
+    return static_cast<int>(v);
+}
+
+float ContentReader::AsFloat(float min, float max) const {
+    if (!_node->is_number()) Fail("expected a number, got " + Describe(*_node));
+    const double d = _node->get<double>();
+    if (!std::isfinite(d) || d < min || d > max)
+        Fail("expected a number from " + FormatNumber(min) + " to " + FormatNumber(max) + ", got " + FormatNumber(d));
+    return static_cast<float>(d);
+}
+
+std::string ContentReader::AsString(bool allowEmpty) const {
+    if (!_node->is_string()) Fail("expected a string, got " + Describe(*_node));
+    std::string s = _node->get<std::string>();
+    if (!allowEmpty && s.empty()) Fail("must not be empty");
+    return s;
+}
+
+int ContentReader::Int(const char* key, int min, int max) const { return Child(key).AsInt(min, max); }
+int ContentReader::Int(const char* key, int min, int max, int defaultValue) const {
+    return Has(key) ? Int(key, min, max) : defaultValue;
+}
+float ContentReader::Float(const char* key, float min, float max) const { return Child(key).AsFloat(min, max); }
+float ContentReader::Float(const char* key, float min, float max, float defaultValue) const {
+    return Has(key) ? Float(key, min, max) : defaultValue;
+}
+bool ContentReader::Bool(const char* key) const {
+    ContentReader c = Child(key);
+    if (!c.node().is_boolean()) c.Fail("expected true or false, got " + Describe(c.node()));
+    return c.node().get<bool>();
+}
+bool ContentReader::Bool(const char* key, bool defaultValue) const { return Has(key) ? Bool(key) : defaultValue; }
+std::string ContentReader::String(const char* key, bool allowEmpty) const { return Child(key).AsString(allowEmpty); }
+std::string ContentReader::String(const char* key, const std::string& defaultValue) const {
+    return Has(key) ? String(key, true) : defaultValue;
+}
+
+int ContentReader::Enum(const char* key, const std::vector<std::string>& names) const {
+    ContentReader c = Child(key);
+    const std::string s = c.AsString();
+    for (std::size_t i = 0; i < names.size(); ++i)
+        if (names[i] == s) return static_cast<int>(i);
+    std::string list;
+    for (std::size_t i = 0; i < names.size(); ++i) list += (i ? ", " : "") + names[i];
+    c.Fail("expected one of " + list + ", got \"" + s + "\"");
+}
+
+std::vector<float> ContentReader::FloatArray(const char* key, std::size_t count, float min, float max) const {
+    std::vector<float> out;
+    for (const ContentReader& e : Child(key).Elements(count, count)) out.push_back(e.AsFloat(min, max));
+    return out;
+}
+
+std::vector<std::string> ContentReader::StringArray(const char* key, std::size_t count) const {
+    std::vector<std::string> out;
+    for (const ContentReader& e : Child(key).Elements(count, count)) out.push_back(e.AsString());
+    return out;
+}
+
+}  // namespace toyfront

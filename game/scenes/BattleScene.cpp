@@ -1,0 +1,74 @@
+#include "game/scenes/BattleScene.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
+#include "game/battle/BotController.h"
+#include "game/battle/DayTimeState.h"
+#include "game/battle/GameController.h"
+#include "game/battle/LocationController.h"
+#include "game/battle/PlacementDevControls.h"
+#include "game/battle/SpawnSelectedBot.h"
+#include "game/battle/WorldTouchInput.h"
+#include "game/panels/GameScene.h"
+#include "game/cameras/BattleCameraRig.h"
+#include "game/scenes/BattleScenery.h"
+#include "game/scenes/BattleScreen.h"
+#include "game/scenes/TestLocation.h"
+
+namespace toyfront {
+
+using engine::GameObject;
+using engine::Vector3;
+
+BattleScene::Options& BattleScene::options() {
+    static Options o;
+    return o;
+}
+
+std::vector<int> BattleScene::BattleFieldCounts() { return BattleScenery::BattleFieldCounts(); }
+
+void BattleScene::Register() {
+    engine::SceneManager::RegisterScene(kName, kBuildIndex, &BattleScene::Build);
+    engine::SceneManager::RegisterScene(kClassicName, kClassicBuildIndex, &BattleScene::Build);
+}
+
+void BattleScene::Build() {
+    GameObject* camera = GameObject::Create("Main Camera");
+    camera->setTag("MainCamera");
+    camera->transform()->setPosition(Vector3(0.f, 40.f, -100.f));
+    camera->transform()->LookAt(Vector3(0.f, 0.f, -25.f));
+    if (options().playable) BattleCameraRig::Build(camera, BattleScenery::PanRectangles());
+
+    // Locations first: the active one builds its navigation mesh as it wakes, before the
+    // controller spawns the computer army onto it.
+    Location* test = TestLocation::Build();
+
+    // The start-up component before the controller: it links the battle HUD, which the controller
+    // already calls while it wakes.
+    GameObject::Create("GameScene")->AddComponent<GameScene>();
+
+    GameObject* bullets = GameObject::Create("Bullets");
+
+    GameObject* controller = GameObject::Create("GameController");
+    auto* locations = controller->AddComponent<LocationController>();
+    BattleScenery::Build(locations, test, options().playable);
+    auto* spawner = controller->AddComponent<BotController>();
+    spawner->isNeedRandomBots = options().isNeedRandomBots;
+    auto* gc = controller->AddComponent<GameController>();
+    gc->botController = spawner;
+    gc->locationController = locations;
+    gc->bulletsParent = bullets->transform();
+
+    // Taps reach the spawn zones and the units; the developer keys pick, and start the battle.
+    SpawnSelectedBot::AddToZones(locations->locations);
+    GameObject* placement = GameObject::Create("Placement");
+    placement->AddComponent<WorldTouchInput>();
+    placement->AddComponent<PlacementDevControls>();
+
+    if (options().playable) {
+        auto* screen = GameObject::Create("BattleScreen")->AddComponent<BattleScreen>();
+        screen->autoStart = options().autoStart;
+    }
+}
+
+}  // namespace toyfront

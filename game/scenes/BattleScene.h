@@ -1,0 +1,38 @@
+#pragma once
+// The battle scene ("GameScene", also reachable as "game" from the classic menus): the main
+// camera, the battle controller with its army spawner and location chooser, the parent of every
+// pooled projectile and the locations.
+#include <vector>
+
+namespace toyfront {
+
+class BattleScene {
+public:
+    static constexpr const char* kName = "GameScene";
+    static constexpr const char* kClassicName = "game";
+    static constexpr int kBuildIndex = 2;
+    static constexpr int kClassicBuildIndex = 12;
+
+    // Scene values a tool may change before the scene is loaded.
+    struct Options {
+        // Team 0 of a campaign battle gets a spawned army too (with the player's upgrades).
+        bool isNeedRandomBots = false;
+        // The battle as the game plays it: every location (campaign missions on their own),
+        // the battle camera rig and the battle screen. Off, every battle is fought on the test
+        // location with no camera rig: the headless battles of the simulator and the tests.
+        bool playable = false;
+        // With playable: the battle starts by itself once the camera's opening move has ended.
+        bool autoStart = false;
+    };
+    static Options& options();
+
+    // How many battlefields each location of the scene has, by location index.
+    static std::vector<int> BattleFieldCounts();
+
+    // Registers both scene names in the current runtime.
+    static void Register();
+    // Builds the scene's objects (what the registered builders run).
+    static void Build();
+};
+
+}  // namespace toyfront

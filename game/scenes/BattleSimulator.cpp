@@ -1,0 +1,246 @@
+#include "game/scenes/BattleSimulator.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/store/Settings.h"
+#include "game/battle/BattleField.h"
+#include "game/battle/Bot.h"
+#include "game/battle/BotController.h"
+#include "game/battle/GameController.h"
+#include "game/profile/ContentReader.h"
+#include "game/profile/PlayerData.h"
+#include "game/scenes/BattleScene.h"
+#include "game/scenes/GameSetup.h"
+
+namespace toyfront {
+
+using engine::Vector3;
+
+namespace {
+
+// Experience gathered since level 1, so that a gain across a level-up can be told.
+long long TotalExperience(const PlayerData& pd) {
+    long long total = pd.playerExp;
+    for (int l = 1; l < pd.playerLevel; ++l) total += pd.playerStartLevelExpCount + pd.playerStepLevelExpCount * (l - 1);
+    return total;
+}
+
+void CountRoster(const TeamInfo& t, int& tanks, int& planes, int& arts) {
+    tanks = static_cast<int>(t.botsTanks.size());
+    planes = static_cast<int>(t.botsPlanes.size());
+    arts = static_cast<int>(t.botsArts.size());
+}
+
+void PlaceScripted(const std::vector<PlacedUnit>& army, int team) {
+    BotController* bc = GameController::instance->botController;
+    for (const PlacedUnit& u : army)
+        if (u.team == team) bc->SpawnBotInZone(u.position, u.unit);
+}
+
+bool HasTeam(const std::optional<std::vector<PlacedUnit>>& army, int team) {
+    if (!army) return false;
+    return std::any_of(army->begin(), army->end(), [team](const PlacedUnit& u) { return u.team == team; });
+}
+
+}  // namespace
+
+void BattleSimulator::PlaceLikeComputerArmy(int team, int side, int budget) {
+    GameController* gc = GameController::instance;
+    PlayerData* pd = PlayerData::instance;
+    if (!gc || !pd || !gc->botController) return;
+    BattleField* field = gc->currentBattleField();
+    if (!field || team < 0 || team >= static_cast<int>(field->sandboxSpawnZoneGOs.size())) return;
+    const auto& vehicles = pd->countrys[static_cast<std::size_t>(side)].possibleVehicles;
+    if (vehicles.empty()) return;
+
+    // The zone's extent on the ground, and its edge nearest the enemy.
+    engine::GameObject* zone = field->sandboxSpawnZoneGOs[static_cast<std::size_t>(team)];
+    Vector3 centre = zone->transform()->position(), size(40.f, 0.f, 40.f);
+    if (auto* box = zone->GetComponent<engine::BoxCollider>()) {
+        centre = zone->transform()->TransformPoint(box->center());
+        size = Vector3::Scale(box->size(), zone->transform()->lossyScale());
+    }
+    const float towardsEnemy = team < static_cast<int>(field->startPoints.size()) &&
+                                       field->startPoints[static_cast<std::size_t>(team)]->forward().z < 0.f
+                                   ? -1.f
+                                   : 1.f;
+    // Rows across the zone from its edge nearest the enemy, one unit every kSpacing: the free
+    // space the placement by touch asks around each unit.
+    constexpr float kSpacing = 3.f;
+    const float spacing = kSpacing;
+    const int columns = std::max(1, static_cast<int>(size.x / spacing));
+    const float left = centre.x - spacing * static_cast<float>(columns) * 0.5f;
+    const float front = centre.z + towardsEnemy * size.z * 0.5f;
+
+    BotController* bc = gc->botController;
+    int k = 0;
+    while (budget > 0) {
+        const int v = engine::Random::Range(0, static_cast<int>(vehicles.size()));
+        const int row = k / columns, column = k % columns;
+        const Vector3 at(left + (static_cast<float>(column) + 0.5f) * spacing, 0.f,
+                         front - towardsEnemy * (static_cast<float>(row) + 0.5f) * spacing);
+        bc->SpawnBotInZone(at, v);
+        budget -= vehicles[static_cast<std::size_t>(v)].pointsCost;
+        ++k;
+    }
+}
+
+bool BattleSimulator::ReadArmyFile(const std::string& path, std::vector<PlacedUnit>& out, std::string& error) {
+    try {
+        const nlohmann::json j = ContentReader::ParseFile(path, path);
+        ContentReader root(path, "$", j);
+        out.clear();
+        for (const ContentReader& e : root.Elements(0, 100000)) {
+            e.ExpectObject({"unit", "position", "team"});
+            PlacedUnit u;
+            u.unit = e.Int("unit", 0, 1000);
+            u.team = e.Int("team", 0, 1, 0);
+            const auto p = e.FloatArray("position", 3, -100000.f, 100000.f);
+            u.position = Vector3(p[0], p[1], p[2]);
+            out.push_back(u);
+        }
+        return true;
+    } catch (const ContentError& e) {
+        error = e.what();
+        return false;
+    }
+}
+
+bool BattleSimulator::Run(const SimulationSettings& s, SimulationResult& result, std::string& error) {
+    const GameContent& content = GameSetup::content();
+    const int sides = static_cast<int>(content.sides.size());
+    if (s.side < 0 || s.side >= sides) {
+        error = "--side must be from 0 to " + std::to_string(sides - 1);
+        return false;
+    }
+    if (s.enemy < 0 || s.enemy >= sides) {
+        error = "--enemy must be from 0 to " + std::to_string(sides - 1);
+        return false;
+    }
+    if (s.mode == GameType::Deafult && s.enemy == s.side) {
+        error = "--enemy must differ from --side in a campaign battle";
+        return false;
+    }
+    if (s.mission < 0 || s.mission >= content.allBattlesCount) {
+        error = "--mission must be from 0 to " + std::to_string(content.allBattlesCount - 1);
+        return false;
+    }
+    if (s.army) {
+        for (std::size_t i = 0; i < s.army->size(); ++i) {
+            const PlacedUnit& u = (*s.army)[i];
+            if (u.team != 0 && s.mode == GameType::Deafult) {
+                error = "army entry " + std::to_string(i) + ": only team 0 is placed in a campaign battle";
+                return false;
+            }
+            const int side = u.team == 0 ? s.side : s.enemy;
+            const int types = static_cast<int>(content.sides[static_cast<std::size_t>(side)].units.size());
+            if (u.unit < 0 || u.unit >= types) {
+                error = "army entry " + std::to_string(i) + ": side " + std::to_string(side) + " has no unit type " +
+                        std::to_string(u.unit);
+                return false;
+            }
+        }
+    }
+
+    result = SimulationResult{};
+    const auto setupStarted = std::chrono::steady_clock::now();
+    engine::Random::InitState(s.seed);
+    engine::Runtime rt;
+    rt.setFrameSeconds(s.frameSeconds);
+    PlayerData* pd = GameSetup::Install();
+    if (!pd) {
+        error = "the profile store could not be created";
+        return false;
+    }
+    pd->gameType = s.mode;
+    pd->selectedCountry = s.side;
+    pd->enemyCountry = s.enemy;
+    pd->selectedBattleId = s.mission;
+    if (s.points) pd->pointsToBots = *s.points;
+    const long long expBefore = TotalExperience(*pd);
+
+    BattleScene::options().isNeedRandomBots = s.mode == GameType::Deafult && !s.army;
+    engine::SceneManager::LoadScene(BattleScene::kName);
+    BattleScene::options() = BattleScene::Options{};
+    GameController* gc = GameController::instance;
+    if (!gc || !gc->botController || !gc->currentBattleField()) {
+        error = "the battle scene did not set up";
+        return false;
+    }
+    rt.Step(s.frameSeconds);
+    BotController* bc = gc->botController;
+
+    if (s.mode == GameType::Deafult) {
+        if (s.army) PlaceScripted(*s.army, 0);
+        gc->StartBattle();
+    } else {
+        for (int team = 0; team < 2; ++team) {
+            pd->selectedCountry = team == 0 ? s.side : s.enemy;
+            if (HasTeam(s.army, team))
+                PlaceScripted(*s.army, team);
+            else
+                PlaceLikeComputerArmy(team, pd->selectedCountry, pd->pointsToBots);
+            gc->GoToNextSandboxPoint();
+        }
+        pd->selectedCountry = s.side;
+    }
+
+    result.teams.resize(bc->teamsInfos.size());
+    for (std::size_t t = 0; t < bc->teamsInfos.size(); ++t) {
+        TeamResult& tr = result.teams[t];
+        tr.side = t == 0 ? s.side : s.enemy;
+        CountRoster(bc->teamsInfos[t], tr.startTanks, tr.startPlanes, tr.startArts);
+        result.units += tr.startTanks + tr.startPlanes + tr.startArts;
+    }
+
+    const auto fightStarted = std::chrono::steady_clock::now();
+    result.setupSeconds = std::chrono::duration<double>(fightStarted - setupStarted).count();
+    const double start = engine::Time::timeAsDouble();
+    bool decided = false;
+    while (!gc->isResultPaid()) {
+        if (!decided && engine::Time::timeAsDouble() - start >= s.maxSeconds - 1e-9) break;
+        rt.Step(s.frameSeconds);
+        ++result.frames;
+        if (!decided && gc->isGameEnd) {
+            decided = true;
+            result.seconds = engine::Time::timeAsDouble() - start;
+        }
+    }
+    result.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - fightStarted).count();
+    result.simulatedSeconds = engine::Time::timeAsDouble() - start;
+    if (decided) {
+        result.winner = bc->firstLosingTeam == 0 ? 1 : 0;
+    } else {
+        result.seconds = engine::Time::timeAsDouble() - start;
+    }
+
+    for (std::size_t t = 0; t < bc->teamsInfos.size(); ++t) {
+        TeamResult& tr = result.teams[t];
+        const TeamInfo& team = bc->teamsInfos[t];
+        CountRoster(team, tr.aliveTanks, tr.alivePlanes, tr.aliveArts);
+        tr.shots = team.shots;
+        tr.hits = team.hits;
+        tr.damage = team.damageDealt;
+    }
+    result.reward = decided ? gc->reward : 0;
+    result.exp = static_cast<int>(TotalExperience(*pd) - expBefore);
+    result.coins = pd->gold();
+    result.level = pd->playerLevel;
+    result.experience = pd->playerExp;
+    result.wins = pd->countWins;
+    result.losses = pd->countLose;
+    // Leaving the game saves the profile, as quitting does.
+    rt.NotifyApplicationQuit();
+    engine::Settings::Save();
+    return true;
+}
+
+}  // namespace toyfront

@@ -1,0 +1,76 @@
+#pragma once
+// One battle run headless on the deterministic clock, from the scene load to the paid reward
+// (or a time limit), with the player's placement played by the simulator: an army placed like a
+// computer army, or a list of unit types and positions. Used by `toyfront simulate`, the tests
+// and the benchmarks.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/math/Vector3.h"
+#include "game/profile/GameType.h"
+
+namespace toyfront {
+
+// One placed unit of a scripted army.
+struct PlacedUnit {
+    int team = 0;     // 0, or 1 in a sandbox battle
+    int unit = 0;     // unit type id of the side placed for that team
+    engine::Vector3 position;
+};
+
+struct SimulationSettings {
+    GameType mode = GameType::Deafult;
+    int side = 0;
+    int enemy = 1;
+    int mission = 0;
+    std::uint64_t seed = 0;
+    // Empty: every team the player places is placed like a computer army.
+    std::optional<std::vector<PlacedUnit>> army;
+    std::optional<int> points;      // overrides pointsToBots for both sides
+    double maxSeconds = 600.0;      // game seconds of fighting before giving up
+    // 20 frames per game second: every wait of the battle (reloads, flights, the one-second chase
+    // step) is a multiple of a few frames, and a batch of battles runs three times faster than
+    // at the window's 60.
+    float frameSeconds = 0.05f;
+};
+
+struct TeamResult {
+    int side = 0;
+    int startTanks = 0, startPlanes = 0, startArts = 0;
+    int aliveTanks = 0, alivePlanes = 0, aliveArts = 0;
+    int shots = 0, hits = 0;
+    double damage = 0.0;
+};
+
+struct SimulationResult {
+    std::optional<int> winner;  // team id; none when the time limit passed undecided
+    double seconds = 0.0;       // game seconds from the battle start to the decision (or the limit)
+    std::vector<TeamResult> teams;
+    int reward = 0;
+    int exp = 0;
+    int coins = 0, level = 0, experience = 0, wins = 0, losses = 0;
+    // Measurements (not part of the deterministic result).
+    int units = 0;
+    long long frames = 0;
+    double simulatedSeconds = 0.0; // game seconds the fight loop ran (including the closing delay)
+    double wallSeconds = 0.0;      // the fight, from the battle start to the end of the run
+    double setupSeconds = 0.0;     // scene load and placement
+};
+
+class BattleSimulator {
+public:
+    // Runs the battle in a runtime of its own. The content must be loaded (GameSetup) and a
+    // settings store in use. False with a one-line error for settings the content cannot serve.
+    static bool Run(const SimulationSettings& settings, SimulationResult& result, std::string& error);
+
+    // Reads a player army file: a JSON list of {"unit": id, "position": [x, y, z]} with an optional
+    // "team" (0 or 1, sandbox). False with "<file>: <JSON path>: <problem>".
+    static bool ReadArmyFile(const std::string& path, std::vector<PlacedUnit>& out, std::string& error);
+
+    // The auto placement of one team in its zone, like a computer army within the budget.
+    static void PlaceLikeComputerArmy(int team, int side, int budget);
+};
+
+}  // namespace toyfront

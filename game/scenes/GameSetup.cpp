@@ -1,0 +1,63 @@
+#include "game/scenes/GameSetup.h"
+
+#include <memory>
+#include <optional>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
+#include "engine/core/Template.h"
+#include "game/profile/PlayerData.h"
+#include "game/scenes/BattleScene.h"
+#include "game/scenes/UnitTemplates.h"
+
+namespace toyfront {
+
+namespace {
+std::optional<GameContent>& Loaded() {
+    static std::optional<GameContent> c;
+    return c;
+}
+}  // namespace
+
+bool GameSetup::LoadContent(const std::filesystem::path& dir, std::string& error) {
+    GameContent c;
+    if (!GameContent::Load(dir, BattleScene::BattleFieldCounts(), c, error)) return false;
+    Loaded() = std::move(c);
+    return true;
+}
+
+void GameSetup::UseContent(const GameContent& content) { Loaded() = content; }
+bool GameSetup::hasContent() { return Loaded().has_value(); }
+
+const GameContent& GameSetup::content() {
+    static const GameContent empty;
+    return Loaded() ? *Loaded() : empty;
+}
+
+void GameSetup::RegisterTemplatesAndScenes() {
+    UnitTemplates::Register(content());
+    BattleScene::Register();
+}
+
+PlayerData* GameSetup::CreateProfileStore() {
+    if (PlayerData::instance) return PlayerData::instance;
+    const GameContent& c = content();
+    engine::Template profile("PlayerData", [&c](engine::GameObject& root) {
+        auto* pd = root.AddComponent<PlayerData>();
+        c.ApplyTo(*pd);
+        for (std::size_t s = 0; s < pd->countrys.size(); ++s)
+            for (std::size_t u = 0; u < pd->countrys[s].possibleVehicles.size(); ++u)
+                pd->countrys[s].possibleVehicles[u].unitTemplate = engine::Resources::Find<engine::Template>(
+                    UnitTemplates::UnitPath(static_cast<int>(s), static_cast<int>(u)));
+    });
+    engine::Object::Instantiate(profile);
+    return PlayerData::instance;
+}
+
+PlayerData* GameSetup::Install() {
+    RegisterTemplatesAndScenes();
+    return CreateProfileStore();
+}
+
+}  // namespace toyfront

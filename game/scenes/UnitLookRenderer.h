@@ -1,0 +1,64 @@
+#pragma once
+// Turns the PartLook data of toy parts into meshes and materials, for the runs that draw. A
+// runtime draws toys only once Enable() was called in it (the game's window and off-screen
+// runs, the screen tests); elsewhere — the battle simulator, the battle tests — every call here
+// returns at once and a unit carries no render component at all, which keeps headless battles
+// as fast as before.
+//
+// All parts share one plastic material and take their colour as the renderer's tint, so every
+// part of one unit type across both armies is a single instanced draw. Meshes are cached by kind,
+// size and offset.
+#include <map>
+#include <memory>
+#include <string>
+#include <tuple>
+
+#include "engine/core/EngineSystem.h"
+#include "engine/math/Color.h"
+#include "engine/math/Vector3.h"
+#include "game/scenes/PartLook.h"
+
+namespace engine {
+class GameObject;
+class Material;
+class Mesh;
+}  // namespace engine
+
+namespace toyfront {
+
+class UnitLookRenderer final : public engine::EngineSystem {
+public:
+    // How an effect object glows and bursts.
+    enum class Effect { Muzzle, Impact, Burst, Explosion };
+
+    // Turns drawing of toys on in the current runtime.
+    static void Enable();
+    // Whether the current runtime draws toys.
+    static bool enabled();
+
+    // Gives go (which carries a PartLook) its mesh filter and renderer. No effect when the
+    // runtime does not draw, or go has no PartLook or already a renderer.
+    static void Dress(engine::GameObject* go);
+    // An effect object (a PartLook on its root): a glowing core and, for the bigger ones, a burst
+    // of particles each time it is shown.
+    static void DressEffect(engine::GameObject* root, Effect effect);
+    // A unit template's root after its parts were dressed: the burnt look its wreck switches to.
+    static void DressWreck(engine::GameObject* root);
+
+    // The shared materials (created on first use in the current runtime).
+    static std::shared_ptr<engine::Material> Plastic();
+    static std::shared_ptr<engine::Material> Translucent();
+    static std::shared_ptr<engine::Material> Glow();
+    static std::shared_ptr<engine::Material> Burnt();
+    // The mesh of a part look (kind, size, offset), cached.
+    static std::shared_ptr<engine::Mesh> MeshFor(PartLook::Mesh kind, const engine::Vector3& size,
+                                                  const engine::Vector3& offset);
+
+private:
+    static UnitLookRenderer* Current();
+    bool _enabled = false;
+    std::shared_ptr<engine::Material> _plastic, _translucent, _glow, _burnt;
+    std::map<std::string, std::shared_ptr<engine::Mesh>> _meshes;
+};
+
+}  // namespace toyfront

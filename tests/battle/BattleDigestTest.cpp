@@ -1,0 +1,66 @@
+// A seeded battle replays exactly, and its result is pinned.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <sstream>
+
+#include "engine/store/Settings.h"
+#include "engine/store/SettingsStore.h"
+#include "game/scenes/BattleSimulator.h"
+#include "game/scenes/GameSetup.h"
+
+using namespace toyfront;
+
+namespace {
+
+std::string Digest(const SimulationResult& r) {
+    std::ostringstream out;
+    out.setf(std::ios::fixed);
+    out.precision(2);
+    out << "winner " << (r.winner ? std::to_string(*r.winner) : "none") << " after " << r.seconds << " s";
+    for (std::size_t t = 0; t < r.teams.size(); ++t) {
+        const TeamResult& tr = r.teams[t];
+        out << "; team " << t << " " << tr.aliveTanks << "/" << tr.startTanks << " " << tr.alivePlanes << "/"
+            << tr.startPlanes << " " << tr.aliveArts << "/" << tr.startArts << " shots " << tr.shots << " hits "
+            << tr.hits << " damage " << tr.damage;
+    }
+    out << "; reward " << r.reward << " exp " << r.exp << " coins " << r.coins;
+    return out.str();
+}
+
+std::string RunOnce(const SimulationSettings& s) {
+    auto store = engine::SettingsStore::InMemory();
+    engine::Settings::Use(store.get());
+    SimulationResult r;
+    std::string error;
+    EXPECT_TRUE(BattleSimulator::Run(s, r, error)) << error;
+    engine::Settings::Use(nullptr);
+    return Digest(r);
+}
+
+class BattleDigestTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        std::string error;
+        ASSERT_TRUE(GameSetup::LoadContent(TOYFRONT_CONTENT_DIR, error)) << error;
+    }
+};
+
+TEST_F(BattleDigestTest, ASeededCampaignBattleReplaysExactlyAndMatchesItsPinnedResult) {
+    SimulationSettings s;
+    s.mode = GameType::Deafult;
+    s.side = 0;
+    s.enemy = 2;
+    s.mission = 20;
+    s.seed = 7;
+    s.points = 400;
+    const std::string first = RunOnce(s);
+    EXPECT_EQ(RunOnce(s), first) << "same seed, same battle";
+    EXPECT_EQ(first,
+              "winner 0 after 37.60 s; team 0 2/3 1/1 1/1 shots 64 hits 21 damage 535.50; team 1 0/3 1/1 0/0 shots "
+              "30 hits 5 damage 242.30; reward 180 exp 50 coins 180");
+    s.seed = 8;
+    EXPECT_NE(RunOnce(s), first) << "another seed, another battle";
+}
+
+}  // namespace
