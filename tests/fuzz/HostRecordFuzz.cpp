@@ -1,0 +1,59 @@
+// libFuzzer target for the readers of the two JSON records the host shell sends: the channel
+// record ("callChannel") and the native-advert record ("callNaviteData"). Every input goes through
+// both. Besides the sanitizers' own checks, the target traps when a reader accepts a record but
+// leaves a value outside what its contract promises, or reads the same text differently twice.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "game/hostshell/ChannelRecordReader.h"
+#include "game/hostshell/TarnelNaviteAdData.h"
+
+namespace {
+
+using namespace toyfront;
+
+void Check(bool ok) {
+    if (!ok) __builtin_trap();
+}
+
+void ChannelRecord(std::string_view text) {
+    ChannelFields first;
+    std::string error;
+    const bool ok = ChannelRecordReader::Read(text, first, error);
+    Check(ok == error.empty());
+    // Whatever was read, and however far, the cache holds only values the game can use.
+    Check(static_cast<int>(first.initChannel) >= 0 && static_cast<int>(first.initChannel) <= 25);
+    Check(static_cast<int>(first.platform) >= 0 && static_cast<int>(first.platform) <= 6);
+    Check(first.safeSize >= 0 && first.safeSize <= ChannelRecordReader::kMaxSafeSize);
+    Check(first.mail.size() <= ChannelRecordReader::kMaxMailBytes);
+    Check(!first.showAdView && !first.showAdIconView);
+    ChannelFields second;
+    std::string error2;
+    Check(ChannelRecordReader::Read(text, second, error2) == ok && second == first && error2 == error);
+}
+
+void NativeRecord(std::string_view text) {
+    std::string error;
+    const auto record = TarnelNaviteAdData::FromJson(text, error);
+    Check(record.has_value() == error.empty());
+    if (!record) return;
+    Check(record->adList.size() <= TarnelNaviteAdData::kMaxAdverts);
+    for (const TarnelNaviteAdItem& a : record->adList) {
+        Check(a.imgUrlList.size() <= TarnelNaviteAdData::kMaxListEntries);
+        Check(a.title.size() <= TarnelNaviteAdData::kMaxStringBytes);
+    }
+    std::string error2;
+    const auto again = TarnelNaviteAdData::FromJson(text, error2);
+    Check(again && *again == *record);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    ChannelRecord(text);
+    NativeRecord(text);
+    return 0;
+}
