@@ -12,27 +12,13 @@
 
 #include "app/SimulateCommand.h"
 #include "engine/store/SettingsStore.h"
+#include "tests/support/TempDir.h"
 
 using nlohmann::json;
 
 namespace {
 
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "toyfront-sim-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-        _path = pattern;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(_path, ec);
-    }
-    const std::filesystem::path& path() const { return _path; }
-
-private:
-    std::filesystem::path _path;
-};
+using engine::test::TempDir;
 
 struct Outcome {
     int status;

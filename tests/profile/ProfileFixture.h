@@ -14,27 +14,11 @@
 #include "engine/store/Settings.h"
 #include "engine/store/SettingsStore.h"
 #include "game/profile/PlayerData.h"
+#include "tests/support/TempDir.h"
 
 namespace toyfront::test {
 
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "toyfront-profile-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed for " + pattern);
-        _path = pattern;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(_path, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::filesystem::path& path() const { return _path; }
-
-private:
-    std::filesystem::path _path;
-};
+using engine::test::TempDir;
 
 // Three sides of two unit types each, five upgrade parameters: enough to see every key.
 inline void FillSmallContent(PlayerData& pd) {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/store/SettingsStore.h"
-#include "tests/engine/store/TempDir.h"
+#include "tests/support/TempDir.h"
 
 namespace engine {
 namespace {

@@ -19,7 +19,7 @@
 #include "engine/core/Log.h"
 #include "engine/store/SettingsStore.h"
 #include "tests/engine/store/CrashProtocol.h"
-#include "tests/engine/store/TempDir.h"
+#include "tests/support/TempDir.h"
 
 extern char** environ;
 

@@ -1,5 +1,6 @@
 #pragma once
-// A fresh directory under the system temp dir, removed with everything in it at the end.
+// A fresh directory under the system temp dir, removed with everything in it at the end. Shared
+// by every test that needs real files (stores, saves, simulator output).
 #include <stdlib.h>
 
 #include <filesystem>
@@ -10,8 +11,8 @@ namespace engine::test {
 
 class TempDir {
 public:
-    TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "toyfront-store-XXXXXX").string();
+    explicit TempDir(const std::string& label = "test") {
+        std::string pattern = (std::filesystem::temp_directory_path() / ("toyfront-" + label + "-XXXXXX")).string();
         if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed for " + pattern);
         _path = pattern;
     }
