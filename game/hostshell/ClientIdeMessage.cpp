@@ -141,6 +141,21 @@ void ClientIdeMessage::callAcceptOperate(const std::string& type) {
     Log::Warning("callAcceptOperate: no TarnOperateFunction in the scene for \"", HostJson::Excerpt(type), "\"");
 }
 
+namespace {
+// The native-advert record of a host message, or nothing (with the host's failure line and our
+// reason in the log) when it does not read.
+std::optional<TarnelNaviteAdData> ReadNativeRecord(const std::string& record, const char* failLine,
+                                                   const char* where) {
+    std::string error;
+    std::optional<TarnelNaviteAdData> data = TarnelNaviteAdData::FromJson(record, error);
+    if (!data) {
+        Log::Info(failLine);
+        Log::Warning(where, ": ", error);
+    }
+    return data;
+}
+}  // namespace
+
 void ClientIdeMessage::callNaviteData(const std::string& record) {
     Log::Info("接受到调用命令================>");
     INativeAdView* view = engine::Object::FindObjectOfType<INativeAdView>();
@@ -148,14 +163,7 @@ void ClientIdeMessage::callNaviteData(const std::string& record) {
         Log::Info("请添加广告预制体");
         return;
     }
-    std::string error;
-    std::optional<TarnelNaviteAdData> data = TarnelNaviteAdData::FromJson(record, error);
-    if (!data) {
-        Log::Info("原生加载失败");
-        Log::Warning("callNaviteData: ", error);
-        return;
-    }
-    view->showNativeAD(*data);
+    if (auto data = ReadNativeRecord(record, "原生加载失败", "callNaviteData")) view->showNativeAD(*data);
 }
 
 void ClientIdeMessage::callIconNaviteData(const std::string& record) {
@@ -164,14 +172,7 @@ void ClientIdeMessage::callIconNaviteData(const std::string& record) {
         Log::Info("请添加广告预制体");
         return;
     }
-    std::string error;
-    std::optional<TarnelNaviteAdData> data = TarnelNaviteAdData::FromJson(record, error);
-    if (!data) {
-        Log::Info("原生ICON加载失败");
-        Log::Warning("callIconNaviteData: ", error);
-        return;
-    }
-    view->showNativeAD(*data);
+    if (auto data = ReadNativeRecord(record, "原生ICON加载失败", "callIconNaviteData")) view->showNativeAD(*data);
 }
 
 void ClientIdeMessage::IconSetActive(const std::string& show) {

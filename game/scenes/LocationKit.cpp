@@ -44,15 +44,7 @@ GameObject* LocationKit::Block(Transform* parent, const char* name, const char* 
 
 GameObject* LocationKit::Piece(Transform* parent, const char* name, PartLook::Mesh mesh, const Vector3& localPosition,
                                const Vector3& size, const Color& colour) {
-    GameObject* go = GameObject::Create(name);
-    go->transform()->SetParent(parent, false);
-    go->transform()->setLocalPosition(localPosition);
-    auto* look = go->AddComponent<PartLook>();
-    look->mesh = mesh;
-    look->size = size;
-    look->colour = colour;
-    UnitLookRenderer::Dress(go);
-    return go;
+    return UnitLookRenderer::AddPart(parent, name, mesh, localPosition, size, colour);
 }
 
 Transform* LocationKit::Marker(Transform* parent, const char* name, const Vector3& at, float yaw) {
@@ -180,6 +172,7 @@ Location* LocationKit::Finish(GameObject* root, std::vector<BattleField*> fields
     settings.tileSize = 32;
     settings.cellHeight = 0.2f;
     settings.agentRadius = 0.5f;
+    // Every wreck carves; big sandbox battles leave thousands.
     settings.maxObstacles = 16384;
     surface->setSettings(settings);
     return location;

@@ -1,11 +1,11 @@
 #include "game/scenes/TestLocation.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/nav/NavMeshSurface.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/LayerMask.h"
 #include "game/battle/BattleField.h"
 #include "game/battle/Location.h"
+#include "game/scenes/LocationKit.h"
 #include "game/scenes/PartLook.h"
 #include "game/scenes/UnitLookRenderer.h"
 
@@ -79,21 +79,8 @@ Location* TestLocation::Build() {
     field->sandboxSpawnZoneGOs = {Zone(f, "SandboxZone0", -150.f, -40.f, 150.f),
                                   Zone(f, "SandboxZone1", 40.f, 150.f, 150.f)};
 
-    auto* location = root->AddComponent<Location>();
-    location->battleFields = {field};
-
-    // Added last, so that its colliders exist when the mesh is built on activation.
-    auto* surface = root->AddComponent<engine::NavMeshSurface>();
-    engine::NavMeshBuildSettings settings;
-    settings.cellSize = 0.5f;
-    // Small tiles: a wreck's carve rebuilds only the few tiles it touches.
-    settings.tileSize = 32;
-    settings.cellHeight = 0.2f;
-    settings.agentRadius = 0.5f;
-    // Every wreck carves; big sandbox battles leave thousands.
-    settings.maxObstacles = 16384;
-    surface->setSettings(settings);
-    return location;
+    // The navigation surface goes on last, so that its colliders exist when the mesh is built.
+    return LocationKit::Finish(root, {field});
 }
 
 }  // namespace toyfront

@@ -113,6 +113,21 @@ std::shared_ptr<engine::Mesh> UnitLookRenderer::MeshFor(PartLook::Mesh kind, con
     return mesh;
 }
 
+engine::GameObject* UnitLookRenderer::AddPart(engine::Transform* parent, const char* name, PartLook::Mesh mesh,
+                                              const engine::Vector3& localPosition, const engine::Vector3& size,
+                                              const engine::Color& colour, const engine::Vector3& offset) {
+    engine::GameObject* go = engine::GameObject::Create(name);
+    go->transform()->SetParent(parent, false);
+    go->transform()->setLocalPosition(localPosition);
+    auto* look = go->AddComponent<PartLook>();
+    look->mesh = mesh;
+    look->size = size;
+    look->offset = offset;
+    look->colour = colour;
+    Dress(go);
+    return go;
+}
+
 void UnitLookRenderer::Dress(GameObject* go) {
     if (!go || !Current()) return;
     auto* look = go->GetComponent<PartLook>();

@@ -20,6 +20,7 @@
 
 namespace engine {
 class GameObject;
+class Transform;
 class Material;
 class Mesh;
 }  // namespace engine
@@ -39,6 +40,12 @@ public:
     // Gives go (which carries a PartLook) its mesh filter and renderer. No effect when the
     // runtime does not draw, or go has no PartLook or already a renderer.
     static void Dress(engine::GameObject* go);
+    // A new child of parent carrying a PartLook (mesh kind, size, colour, offset of the mesh from
+    // the pivot), dressed at once. Unit models and scenery are assembled from these.
+    static engine::GameObject* AddPart(engine::Transform* parent, const char* name, PartLook::Mesh mesh,
+                                       const engine::Vector3& localPosition, const engine::Vector3& size,
+                                       const engine::Color& colour,
+                                       const engine::Vector3& offset = engine::Vector3::zero());
     // An effect object (a PartLook on its root): a glowing core and, for the bigger ones, a burst
     // of particles each time it is shown.
     static void DressEffect(engine::GameObject* root, Effect effect);

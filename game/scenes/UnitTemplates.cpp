@@ -34,20 +34,6 @@ using engine::Vector3;
 
 namespace {
 
-GameObject* AddPart(Transform* parent, const char* name, PartLook::Mesh mesh, const Vector3& localPosition,
-                    const Vector3& size, const Color& colour, const Vector3& offset = Vector3::zero()) {
-    GameObject* go = GameObject::Create(name);
-    go->transform()->SetParent(parent, false);
-    go->transform()->setLocalPosition(localPosition);
-    auto* look = go->AddComponent<PartLook>();
-    look->mesh = mesh;
-    look->size = size;
-    look->offset = offset;
-    look->colour = colour;
-    UnitLookRenderer::Dress(go);
-    return go;
-}
-
 Color Darker(const Color& c, float f) { return Color(c.r * f, c.g * f, c.b * f, c.a); }
 
 std::shared_ptr<Template> EffectTemplate(const char* name, bool hideOnly, float seconds, PartLook::Mesh mesh,
@@ -103,17 +89,17 @@ Parts BuildModel(GameObject& root, const UnitLook& look, const Color& colour) {
             turretAt = Vector3(0.f, -(b.y + t.y) * 0.5f, b.z * 0.2f);
             break;
     }
-    GameObject* body = AddPart(r, "body", look.model == UnitLook::Model::Plane ? PartLook::Mesh::Cylinder : PartLook::Mesh::Box,
+    GameObject* body = UnitLookRenderer::AddPart(r, "body", look.model == UnitLook::Model::Plane ? PartLook::Mesh::Cylinder : PartLook::Mesh::Box,
                                bodyAt, b, colour);
     if (look.model == UnitLook::Model::Plane) {
-        AddPart(body->transform(), "wings", PartLook::Mesh::Box, Vector3(0.f, 0.f, b.z * 0.1f),
+        UnitLookRenderer::AddPart(body->transform(), "wings", PartLook::Mesh::Box, Vector3(0.f, 0.f, b.z * 0.1f),
                 Vector3(b.x * 4.5f, 0.12f, b.z * 0.28f), dark);
-        AddPart(body->transform(), "propeller", PartLook::Mesh::Box, Vector3(0.f, 0.f, b.z * 0.5f + 0.05f),
+        UnitLookRenderer::AddPart(body->transform(), "propeller", PartLook::Mesh::Box, Vector3(0.f, 0.f, b.z * 0.5f + 0.05f),
                 Vector3(b.x * 1.6f, 0.12f, 0.05f), Color(0.2f, 0.2f, 0.2f, 1.f));
     }
-    GameObject* turret = AddPart(r, "turret", PartLook::Mesh::Box, turretAt, t, dark);
+    GameObject* turret = UnitLookRenderer::AddPart(r, "turret", PartLook::Mesh::Box, turretAt, t, dark);
     // The barrel turns about its rear end, at the turret's front.
-    GameObject* barrel = AddPart(turret->transform(), "barrel", PartLook::Mesh::Cylinder, Vector3(0.f, 0.f, t.z * 0.5f),
+    GameObject* barrel = UnitLookRenderer::AddPart(turret->transform(), "barrel", PartLook::Mesh::Cylinder, Vector3(0.f, 0.f, t.z * 0.5f),
                                  Vector3(w, w, len), Darker(colour, 0.55f), Vector3(0.f, 0.f, len * 0.5f));
     GameObject* muzzle = GameObject::Create("muzzle");
     muzzle->transform()->SetParent(barrel->transform(), false);
@@ -165,7 +151,7 @@ void UnitTemplates::Register(const GameContent& content) {
                     b->bombRadius = unit.attack.bombRadius;
                     b->explosions = {effect};
                     const float size = unit.attack.isBomb ? 0.35f : 0.12f;
-                    AddPart(root.transform(), "shell", PartLook::Mesh::Sphere, Vector3::zero(), Vector3(size, size, size),
+                    UnitLookRenderer::AddPart(root.transform(), "shell", PartLook::Mesh::Sphere, Vector3::zero(), Vector3(size, size, size),
                             Color(0.25f, 0.22f, 0.2f, 1.f));
                 },
                 /*storedActive=*/false);

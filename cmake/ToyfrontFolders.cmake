@@ -1,0 +1,22 @@
+# toyfront_add_subfolders(): adds every folder below the current one that has a CMakeLists.txt.
+# TOYFRONT_ONLY (a list of folders, e.g. "engine/core;engine/math") limits a developer build to
+# some folders while others are being worked on. Unset, everything is built.
+function(toyfront_add_subfolders)
+  file(GLOB_RECURSE _lists RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} */CMakeLists.txt)
+  foreach(f ${_lists})
+    get_filename_component(d ${f} DIRECTORY)
+    set(_take TRUE)
+    if(TOYFRONT_ONLY)
+      set(_take FALSE)
+      foreach(only ${TOYFRONT_ONLY})
+        string(FIND "${d}" "${only}" _pos)
+        if(_pos EQUAL 0)
+          set(_take TRUE)
+        endif()
+      endforeach()
+    endif()
+    if(_take)
+      add_subdirectory(${d})
+    endif()
+  endforeach()
+endfunction()
