@@ -78,8 +78,9 @@ std::shared_ptr<Texture> FeltTexture() {
             const int x0 = static_cast<int>(fx), y0 = static_cast<int>(fy);
             const float tx = Mathf::SmoothStep(0, 1, fx - x0), ty = Mathf::SmoothStep(0, 1, fy - y0);
             auto lattice = [&](int i, int j) { return hash(i % cells, j % cells); };
-            const float smooth = Mathf::Lerp(Mathf::Lerp(lattice(x0, y0), lattice(x0 + 1, y0), tx),
-                                             Mathf::Lerp(lattice(x0, y0 + 1), lattice(x0 + 1, y0 + 1), tx), ty);
+            const float smooth =
+                Mathf::Lerp(Mathf::Lerp(lattice(x0, y0), lattice(x0 + 1, y0), tx),
+                            Mathf::Lerp(lattice(x0, y0 + 1), lattice(x0 + 1, y0 + 1), tx), ty);
             const auto v = static_cast<std::uint8_t>(228 + 20 * smooth + 7 * hash(x + 1000, y));
             px[static_cast<std::size_t>(y) * n + x] = Color32(v, v, v, 255);
         }
@@ -112,7 +113,8 @@ void BuildTerrain() {
         const float h = p.y;
         const Color low(0.36f, 0.6f, 0.22f), high(0.56f, 0.7f, 0.28f), rock(0.6f, 0.52f, 0.4f);
         const Color grass = Color::Lerp(low, high, h / 4.0f);
-        return Color::Lerp(grass, rock, Mathf::SmoothStep(0.0f, 1.0f, (slope - 0.12f) * 6.0f)) * Mottle(p.x * 1.7f + p.z * 0.61f);
+        return Color::Lerp(grass, rock, Mathf::SmoothStep(0.0f, 1.0f, (slope - 0.12f) * 6.0f)) *
+               Mottle(p.x * 1.7f + p.z * 0.61f);
     });
     auto ground = Material::Create(Color::white());
     ground->setName("Ground");
@@ -133,8 +135,8 @@ void BuildToys() {
     AddMesh("Crate", box, yellow, Vector3(-2.5f, 1.65f, 1.8f), Vector3(0, 35, 0), Vector3(0.9f, 0.9f, 0.9f));
     AddMesh("Crate", box, orange, Vector3(3.4f, 0.4f, 3.6f), Vector3(0, 8, 0), Vector3(0.8f, 0.8f, 0.8f));
     AddMesh("Crate", box, blue, Vector3(4.4f, 0.4f, 2.8f), Vector3(0, -25, 0), Vector3(0.8f, 0.8f, 0.8f));
-    AddMesh("Wall", box, Plastic(Color(0.85f, 0.82f, 0.74f), 0.2f), Vector3(0.6f, 0.35f, 6.5f), Vector3(0, 5, 0),
-            Vector3(6.0f, 0.7f, 0.5f));
+    AddMesh("Wall", box, Plastic(Color(0.85f, 0.82f, 0.74f), 0.2f), Vector3(0.6f, 0.35f, 6.5f),
+            Vector3(0, 5, 0), Vector3(6.0f, 0.7f, 0.5f));
 
     // A water tower: cylinder tank on legs, cone roof.
     GameObject* tower = GameObject::Create("Water Tower");
@@ -149,15 +151,16 @@ void BuildToys() {
     }
     AddMesh("Tank", MeshFactory::Cylinder(1.2f, 1.6f, 32), Plastic(Color(0.2f, 0.7f, 0.75f)),
             Vector3(0, 3.2f, 0), Vector3::zero(), Vector3::one(), t);
-    AddMesh("Roof", MeshFactory::Cone(1.4f, 0.9f, 32), red, Vector3(0, 4.45f, 0), Vector3::zero(), Vector3::one(), t);
+    AddMesh("Roof", MeshFactory::Cone(1.4f, 0.9f, 32), red, Vector3(0, 4.45f, 0), Vector3::zero(),
+            Vector3::one(), t);
 
     // Trees: cones on short trunks, in a ring beyond the toys.
     auto trunk = MeshFactory::Cylinder(0.15f, 0.8f, 8);
     auto crown = MeshFactory::Cone(0.9f, 2.2f, 14);
     const auto bark = Plastic(Color(0.5f, 0.32f, 0.2f), 0.1f);
     const auto leaves = Plastic(Color(0.16f, 0.55f, 0.26f), 0.15f);
-    const Vector3 trees[] = {{-8, 0, 9}, {-10, 0, 4}, {-6.5f, 0, 13}, {9, 0, 14}, {11, 0, 6}, {-12, 0, 15},
-                             {2, 0, 16}, {13, 0, 11}, {-3, 0, 18}};
+    const Vector3 trees[] = {{-8, 0, 9},   {-10, 0, 4}, {-6.5f, 0, 13}, {9, 0, 14}, {11, 0, 6},
+                             {-12, 0, 15}, {2, 0, 16},  {13, 0, 11},    {-3, 0, 18}};
     for (const Vector3& p : trees) {
         const float y = HeightAt(p.x, p.z);
         AddMesh("Trunk", trunk, bark, Vector3(p.x, y + 0.4f, p.z));
@@ -201,9 +204,11 @@ void BuildSoldiers() {
         s->transform()->setPosition(spots[i]);
         s->transform()->setEulerAngles(Vector3(0, 200.0f - 15.0f * i, 0));
         AddMesh("Base", base, green, Vector3(0, 0.03f, 0), Vector3::zero(), Vector3::one(), s->transform());
-        GameObject* b = AddMesh("Body", body, green, Vector3(0, 0.55f, 0), Vector3::zero(), Vector3::one(), s->transform());
+        GameObject* b = AddMesh("Body", body, green, Vector3(0, 0.55f, 0), Vector3::zero(), Vector3::one(),
+                                s->transform());
         AddMesh("Head", head, tan, Vector3(0, 0.55f, 0), Vector3::zero(), Vector3::one(), b->transform());
-        AddMesh("Rifle", rifle, dark, Vector3(0.28f, 0.1f, 0.3f), Vector3::zero(), Vector3::one(), b->transform());
+        AddMesh("Rifle", rifle, dark, Vector3(0.28f, 0.1f, 0.3f), Vector3::zero(), Vector3::one(),
+                b->transform());
         auto* anim = s->AddComponent<Animator>();
         anim->setController(controller);
         anim->SetInteger("State", i == 1 ? 2 : 0);
@@ -294,8 +299,8 @@ void AddDemoUiPanel() {
     GameObject* panel = place("Panel", root->transform(), Vector2(24, 24), Vector2(400, 236));
     sliced(panel, SpriteFactory::RoundedRect(18), Color(0.07f, 0.09f, 0.15f, 0.8f));
     Transform* p = panel->transform();
-    label("English", p, Vector2(20, 16), Vector2(360, 34), "Toy soldiers, ready for battle!", 24, Color::white(),
-          TextAnchor::MiddleLeft);
+    label("English", p, Vector2(20, 16), Vector2(360, 34), "Toy soldiers, ready for battle!", 24,
+          Color::white(), TextAnchor::MiddleLeft);
     label("Chinese", p, Vector2(20, 52), Vector2(360, 34), "玩具士兵，准备战斗！", 24, Color(1, 0.86f, 0.42f),
           TextAnchor::MiddleLeft);
 
@@ -346,7 +351,8 @@ namespace {
 
 void BuildDemoScene() {
     const Color horizon(0.8f, 0.87f, 0.95f);
-    RenderSettings::setSkybox(Material::CreateSky(Color(0.22f, 0.47f, 0.88f), horizon, Color(0.5f, 0.55f, 0.5f), 0.6f));
+    RenderSettings::setSkybox(
+        Material::CreateSky(Color(0.22f, 0.47f, 0.88f), horizon, Color(0.5f, 0.55f, 0.5f), 0.6f));
     RenderSettings::setAmbientLight(Color(0.46f, 0.5f, 0.6f));
     RenderSettings::setFog(true);
     RenderSettings::setFogMode(FogMode::ExponentialSquared);
@@ -382,6 +388,8 @@ void BuildDemoScene() {
 
 }  // namespace
 
-void RegisterDemoScene() { SceneManager::RegisterScene(kDemoSceneName, kDemoSceneBuildIndex, &BuildDemoScene); }
+void RegisterDemoScene() {
+    SceneManager::RegisterScene(kDemoSceneName, kDemoSceneBuildIndex, &BuildDemoScene);
+}
 
 }  // namespace toyfront

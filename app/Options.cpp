@@ -34,7 +34,9 @@ bool ParseSize(std::string_view s, int& w, int& h) {
 }
 
 // What a value-less option leaves empty, for the messages.
-std::string Quoted(std::string_view s) { return "'" + std::string(s) + "'"; }
+std::string Quoted(std::string_view s) {
+    return "'" + std::string(s) + "'";
+}
 
 }  // namespace
 
@@ -90,7 +92,8 @@ OptionsParse ParseOptions(const std::vector<std::string>& args) {
             if (!(error = takeValue())) {
                 std::uint64_t n = 0;
                 if (!ParseUnsigned(value, n))
-                    error = "--seed wants a whole number from 0 to 18446744073709551615, not " + Quoted(value);
+                    error =
+                        "--seed wants a whole number from 0 to 18446744073709551615, not " + Quoted(value);
                 else
                     o.seed = n;
             }
@@ -98,14 +101,17 @@ OptionsParse ParseOptions(const std::vector<std::string>& args) {
             if (!(error = takeValue())) o.dataDir = value;
         } else if (name == "--lang") {
             if (!(error = takeValue())) {
-                if (value != "en" && value != "zh") error = "--lang wants en or zh, not " + Quoted(value);
-                else o.lang = value;
+                if (value != "en" && value != "zh")
+                    error = "--lang wants en or zh, not " + Quoted(value);
+                else
+                    o.lang = value;
             }
         } else if (name == "--size") {
             if (!(error = takeValue())) {
                 if (!ParseSize(value, o.width, o.height))
-                    error = "--size wants WIDTHxHEIGHT with each side from " + std::to_string(kMinWindowSide) +
-                            " to " + std::to_string(kMaxWindowSide) + " pixels, not " + Quoted(value);
+                    error = "--size wants WIDTHxHEIGHT with each side from " +
+                            std::to_string(kMinWindowSide) + " to " + std::to_string(kMaxWindowSide) +
+                            " pixels, not " + Quoted(value);
                 else
                     o.sizeGiven = true;
             }
@@ -115,9 +121,11 @@ OptionsParse ParseOptions(const std::vector<std::string>& args) {
             if (!(error = takeValue())) o.scene = value;
         } else if (name == "--host") {
             if (!(error = takeValue())) {
-                if (value != "desktop" && value != "pipe" && !(value.size() > 5 && value.starts_with("pipe:")))
+                if (value != "desktop" && value != "pipe" &&
+                    !(value.size() > 5 && value.starts_with("pipe:")))
                     error = "--host wants desktop, pipe or pipe:SOCKET, not " + Quoted(value);
-                else o.host = value;
+                else
+                    o.host = value;
             }
         } else {
             error = "unknown option " + Quoted(name);
@@ -136,7 +144,8 @@ OptionsParse ParseOptions(int argc, char** argv) {
 
 std::string Usage() {
     return "usage: toyfront [options]\n"
-           "       toyfront simulate [options]     one battle without a window (see toyfront simulate --help)\n"
+           "       toyfront simulate [options]     one battle without a window (see toyfront simulate "
+           "--help)\n"
            "options:\n"
            "  --headless          run without a window, on the fixed frame clock\n"
            "  --frames N          stop after N frames (headless default 1)\n"

@@ -12,16 +12,16 @@ namespace toyfront {
 
 struct Options {
     bool headless = false;
-    std::optional<int> frames;        // --frames N, N >= 0
-    std::string dataDir;              // --data-dir DIR; empty: the user's data directory
+    std::optional<int> frames;  // --frames N, N >= 0
+    std::string dataDir;        // --data-dir DIR; empty: the user's data directory
     std::optional<std::uint64_t> seed;
-    std::string lang;                 // --lang: "en", "zh" or empty (the device language)
+    std::string lang;  // --lang: "en", "zh" or empty (the device language)
     bool windowed = false;
-    int width = 1280, height = 720;   // --size WxH
+    int width = 1280, height = 720;  // --size WxH
     bool sizeGiven = false;
-    std::string screenshot;           // --screenshot FILE
-    std::string scene;                // --scene NAME; empty: the start scene
-    std::string host;                 // --host: "desktop", "pipe" or "pipe:SOCKET"; empty: desktop
+    std::string screenshot;  // --screenshot FILE
+    std::string scene;       // --scene NAME; empty: the start scene
+    std::string host;        // --host: "desktop", "pipe" or "pipe:SOCKET"; empty: desktop
     bool help = false;
 };
 

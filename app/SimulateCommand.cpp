@@ -2,8 +2,6 @@
 
 #include <sys/resource.h>
 
-#include <nlohmann/json.hpp>
-
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -11,6 +9,7 @@
 #include <filesystem>
 #include <limits>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -120,10 +119,12 @@ std::string Parse(int argc, char** argv, Args& a) {
             else
                 return "--mode must be campaign or sandbox, not '" + value + "'";
         } else if (name == "--side") {
-            if (!ParseInt(value, 0, 9, n)) return "--side must be a side index from 0 to 9, not '" + value + "'";
+            if (!ParseInt(value, 0, 9, n))
+                return "--side must be a side index from 0 to 9, not '" + value + "'";
             a.settings.side = static_cast<int>(n);
         } else if (name == "--enemy") {
-            if (!ParseInt(value, 0, 9, n)) return "--enemy must be a side index from 0 to 9, not '" + value + "'";
+            if (!ParseInt(value, 0, 9, n))
+                return "--enemy must be a side index from 0 to 9, not '" + value + "'";
             a.settings.enemy = static_cast<int>(n);
             a.enemyGiven = true;
         } else if (name == "--mission") {
@@ -136,7 +137,8 @@ std::string Parse(int argc, char** argv, Args& a) {
             if (value.empty()) return "--player-army must be auto or a file";
             a.army = value;
         } else if (name == "--points") {
-            if (!ParseInt(value, 1, 100000000, n)) return "--points must be from 1 to 100000000, not '" + value + "'";
+            if (!ParseInt(value, 1, 100000000, n))
+                return "--points must be from 1 to 100000000, not '" + value + "'";
             a.settings.points = static_cast<int>(n);
         } else if (name == "--data-dir") {
             if (value.empty()) return "--data-dir needs a directory";
@@ -225,24 +227,27 @@ std::string ToJson(const Args& a, const SimulationResult& r) {
 
 void PrintText(const Args& a, const SimulationResult& r) {
     std::printf("%s battle, side %d against side %d, mission %d, seed %llu\n",
-                a.settings.mode == GameType::Sandbox ? "sandbox" : "campaign", a.settings.side, a.settings.enemy,
-                a.settings.mission, static_cast<unsigned long long>(a.settings.seed));
+                a.settings.mode == GameType::Sandbox ? "sandbox" : "campaign", a.settings.side,
+                a.settings.enemy, a.settings.mission, static_cast<unsigned long long>(a.settings.seed));
     if (r.winner)
         std::printf("team %d won after %.2f game seconds\n", *r.winner, r.seconds);
     else
         std::printf("no decision after %.2f game seconds\n", r.seconds);
     for (std::size_t t = 0; t < r.teams.size(); ++t) {
         const TeamResult& tr = r.teams[t];
-        std::printf("team %zu (side %d): %d/%d ground, %d/%d planes, %d/%d artillery left; %d shots, %d hits, %.1f damage\n",
-                    t, tr.side, tr.aliveTanks, tr.startTanks, tr.alivePlanes, tr.startPlanes, tr.aliveArts,
-                    tr.startArts, tr.shots, tr.hits, tr.damage);
+        std::printf(
+            "team %zu (side %d): %d/%d ground, %d/%d planes, %d/%d artillery left; %d shots, %d hits, %.1f "
+            "damage\n",
+            t, tr.side, tr.aliveTanks, tr.startTanks, tr.alivePlanes, tr.startPlanes, tr.aliveArts,
+            tr.startArts, tr.shots, tr.hits, tr.damage);
     }
-    std::printf("reward %d coins, %d experience; profile: %d coins, level %d, %d experience, %d wins, %d losses\n",
-                r.reward, r.exp, r.coins, r.level, r.experience, r.wins, r.losses);
+    std::printf(
+        "reward %d coins, %d experience; profile: %d coins, level %d, %d experience, %d wins, %d losses\n",
+        r.reward, r.exp, r.coins, r.level, r.experience, r.wins, r.losses);
     if (a.bench)
-        std::printf("%d units, %lld frames, %.3f s wall (%.3f s set-up), %.1fx real time, peak RSS %ld KB\n", r.units,
-                    r.frames, r.wallSeconds, r.setupSeconds, r.wallSeconds > 0 ? r.simulatedSeconds / r.wallSeconds : 0.0,
-                    PeakRssKb());
+        std::printf("%d units, %lld frames, %.3f s wall (%.3f s set-up), %.1fx real time, peak RSS %ld KB\n",
+                    r.units, r.frames, r.wallSeconds, r.setupSeconds,
+                    r.wallSeconds > 0 ? r.simulatedSeconds / r.wallSeconds : 0.0, PeakRssKb());
 }
 
 }  // namespace

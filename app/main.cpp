@@ -10,11 +10,11 @@
 #include "app/Options.h"
 #include "app/SimulateCommand.h"
 #include "app/WindowLoopFactory.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneManager.h"
-#include "engine/audio/AudioSystem.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/FrameLoop.h"
 #include "engine/platform/HeadlessFrameLoop.h"
@@ -37,13 +37,15 @@ int RunGame(const toyfront::Options& o) {
     // Headless runs are reproducible by default; a windowed game gets a fresh stream each time.
     const std::uint64_t seed =
         o.seed ? *o.seed
-               : o.headless ? 0u
-                            : static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
-                                  static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+        : o.headless
+            ? 0u
+            : static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
+                  static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
     engine::Random::InitState(seed);
 
     if (o.lang == "en") engine::Application::setSystemLanguageOverride(engine::SystemLanguage::English);
-    if (o.lang == "zh") engine::Application::setSystemLanguageOverride(engine::SystemLanguage::ChineseSimplified);
+    if (o.lang == "zh")
+        engine::Application::setSystemLanguageOverride(engine::SystemLanguage::ChineseSimplified);
 
     // Declared before the runtime: behaviours may still read settings while it tears down.
     std::unique_ptr<engine::SettingsStore> store;
@@ -58,7 +60,9 @@ int RunGame(const toyfront::Options& o) {
             std::fprintf(stderr, "toyfront: %s\n", error.c_str());
             return 2;
         }
-        const std::string scene = !o.scene.empty() ? o.scene : o.headless ? kStartScene : toyfront::BattleScene::kName;
+        const std::string scene = !o.scene.empty() ? o.scene
+                                  : o.headless     ? kStartScene
+                                                   : toyfront::BattleScene::kName;
         if (!engine::SceneManager::HasScene(scene)) {
             std::fprintf(stderr, "toyfront: no scene named '%s'\n", scene.c_str());
             return 2;
@@ -123,7 +127,8 @@ int RunGame(const toyfront::Options& o) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc > 1 && argv[1] && std::strcmp(argv[1], "simulate") == 0) return toyfront::RunSimulateCommand(argc, argv);
+    if (argc > 1 && argv[1] && std::strcmp(argv[1], "simulate") == 0)
+        return toyfront::RunSimulateCommand(argc, argv);
 
     const toyfront::OptionsParse parsed = toyfront::ParseOptions(argc, argv);
     if (!parsed.options) {

@@ -1,10 +1,10 @@
 // The mixer's cost per block as voices pile up, and the cost of synthesizing every sound at
 // start-up. A block is what SDL asks for per callback (1024 frames, 23 ms at 44.1 kHz); the
 // mixer keeps up while one block takes well under those 23 ms.
+#include <benchmark/benchmark.h>
+
 #include <memory>
 #include <vector>
-
-#include <benchmark/benchmark.h>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
@@ -37,7 +37,8 @@ void BM_MixBlock(benchmark::State& state) {
         benchmark::DoNotOptimize(out.data());
     }
     state.SetItemsProcessed(state.iterations() * kBlock * voices);  // voice-frames
-    state.counters["blocks_per_s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["blocks_per_s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_MixBlock)->Arg(1)->Arg(16)->Arg(64)->Arg(256);
 

@@ -3,7 +3,6 @@
 // (realtime_factor), wall milliseconds per game second and peak memory per unit. The large
 // battles are cut after a fixed window of game time so that their cost per game second compares.
 #include <benchmark/benchmark.h>
-
 #include <sys/resource.h>
 
 #include <string>
@@ -45,7 +44,8 @@ void Run(benchmark::State& state, SimulationSettings s) {
     state.counters["units"] = r.units;
     state.counters["game_seconds"] = r.simulatedSeconds;
     state.counters["realtime_factor"] = r.wallSeconds > 0 ? r.simulatedSeconds / r.wallSeconds : 0;
-    state.counters["ms_per_game_second"] = r.simulatedSeconds > 0 ? 1000.0 * r.wallSeconds / r.simulatedSeconds : 0;
+    state.counters["ms_per_game_second"] =
+        r.simulatedSeconds > 0 ? 1000.0 * r.wallSeconds / r.simulatedSeconds : 0;
     state.counters["setup_seconds"] = r.setupSeconds;
     state.counters["peak_rss_kb_per_unit"] = r.units > 0 ? static_cast<double>(PeakRssKb()) / r.units : 0;
 }
@@ -59,7 +59,13 @@ void BM_Sandbox(benchmark::State& state) {
     s.maxSeconds = 60.0;
     Run(state, s);
 }
-BENCHMARK(BM_Sandbox)->Arg(7800)->Arg(78000)->Arg(312000)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_Sandbox)
+    ->Arg(7800)
+    ->Arg(78000)
+    ->Arg(312000)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
 
 void BM_Campaign(benchmark::State& state) {
     SimulationSettings s;

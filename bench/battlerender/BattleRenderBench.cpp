@@ -74,7 +74,8 @@ void PlaceGrid(int team, int count) {
     auto* box = zone->GetComponent<engine::BoxCollider>();
     const engine::Vector3 c = zone->transform()->TransformPoint(box->center());
     const engine::Vector3 size = box->size();
-    const int types = static_cast<int>(pd->countrys[static_cast<std::size_t>(pd->selectedCountry)].possibleVehicles.size());
+    const int types =
+        static_cast<int>(pd->countrys[static_cast<std::size_t>(pd->selectedCountry)].possibleVehicles.size());
     const float spacing = 3.f;
     const int columns = std::max(1, static_cast<int>(size.x * 0.8f / spacing));
     const float front = team == 0 ? c.z + size.z * 0.5f - 2.f : c.z - size.z * 0.5f + 2.f;
@@ -99,7 +100,8 @@ Frames Measure(engine::Runtime& rt, int frames) {
         const auto t0 = std::chrono::steady_clock::now();
         rt.RunFrames(1);
         Surface()->device().Finish();
-        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+        ms.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
         f.drawCalls += rs.stats().drawCalls;
         f.shadowDrawCalls += rs.stats().shadowDrawCalls;
         f.batches += rs.stats().instancedBatches;
@@ -175,11 +177,13 @@ int Bench(int frames, std::uint64_t seed) {
 
     const LocationController* lc = gc->locationController;
     std::printf("location %d battlefield %d, time of day %d%s; %zu + %zu units, %d frames each at %d x %d\n",
-                lc->selectedLocationId, lc->selectedBattleFieldId, lc->dayTimeStateIndex, lc->fogOn ? " (fog)" : "",
-                units0, units1, frames, kWidth, kHeight);
+                lc->selectedLocationId, lc->selectedBattleFieldId, lc->dayTimeStateIndex,
+                lc->fogOn ? " (fog)" : "", units0, units1, frames, kWidth, kHeight);
     auto line = [](const char* name, const Frames& f) {
-        std::printf("%-9s median %.2f ms, mean %.2f ms; %.0f draw calls/frame (%.0f shadow), %.0f instanced batches, %.0f triangles\n",
-                    name, f.medianMs, f.meanMs, f.drawCalls, f.shadowDrawCalls, f.batches, f.triangles);
+        std::printf(
+            "%-9s median %.2f ms, mean %.2f ms; %.0f draw calls/frame (%.0f shadow), %.0f instanced batches, "
+            "%.0f triangles\n",
+            name, f.medianMs, f.meanMs, f.drawCalls, f.shadowDrawCalls, f.batches, f.triangles);
     };
     line("battle", battle);
     line("no units", empty);
@@ -196,13 +200,20 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         const char* v = i + 1 < argc ? argv[i + 1] : nullptr;
-        if (a == "--frames" && v) frames = std::max(1, std::atoi(v)), ++i;
-        else if (a == "--seed" && v) seed = std::strtoull(v, nullptr, 10), ++i;
-        else if (a == "--screenshots" && v) shots = v, ++i;
-        else return std::fprintf(stderr, "usage: battlerender_bench [--frames N] [--seed N] [--screenshots DIR]\n"), 2;
+        if (a == "--frames" && v)
+            frames = std::max(1, std::atoi(v)), ++i;
+        else if (a == "--seed" && v)
+            seed = std::strtoull(v, nullptr, 10), ++i;
+        else if (a == "--screenshots" && v)
+            shots = v, ++i;
+        else
+            return std::fprintf(stderr,
+                                "usage: battlerender_bench [--frames N] [--seed N] [--screenshots DIR]\n"),
+                   2;
     }
     engine::Log::setLevel(engine::LogLevel::Warning);
-    if (!Surface()) return std::fprintf(stderr, "no off-screen GL surface (SDL offscreen driver, EGL, Mesa)\n"), 1;
+    if (!Surface())
+        return std::fprintf(stderr, "no off-screen GL surface (SDL offscreen driver, EGL, Mesa)\n"), 1;
     auto store = engine::SettingsStore::InMemory();
     engine::Settings::Use(store.get());
     const int status = shots.empty() ? Bench(frames, seed) : Screenshots(shots);

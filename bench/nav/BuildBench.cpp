@@ -28,7 +28,8 @@ void BM_BuildLocation(benchmark::State& state) {
     std::vector<float> heights;
     for (int z = 0; z < kRes; ++z)
         for (int x = 0; x < kRes; ++x)
-            heights.push_back(1.5f * std::sin(static_cast<float>(x) * 0.11f) * std::cos(static_cast<float>(z) * 0.07f));
+            heights.push_back(1.5f * std::sin(static_cast<float>(x) * 0.11f) *
+                              std::cos(static_cast<float>(z) * 0.07f));
     terrain->AddComponent<TerrainCollider>()->SetHeights(kRes, kRes, heights, kSize, kSize);
     std::mt19937 rng(7);
     std::uniform_real_distribution<float> pos(-90.0f, 90.0f);

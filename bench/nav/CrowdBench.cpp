@@ -143,7 +143,8 @@ void BM_BareDetourCrowd(benchmark::State& state) {
         for (int i = 0; i < n; ++i) {
             if ((frame + i) % kRepickFrames == 0) enemy[static_cast<std::size_t>(i)] = field.PickEnemy(i);
             if ((frame + i) % kRetargetFrames == 0) {
-                const float* target = crowd->getAgent(idx[static_cast<std::size_t>(enemy[static_cast<std::size_t>(i)])])->npos;
+                const float* target =
+                    crowd->getAgent(idx[static_cast<std::size_t>(enemy[static_cast<std::size_t>(i)])])->npos;
                 dtPolyRef ref = 0;
                 float at[3];
                 query->findNearestPoly(target, ext, filter, &ref, at);

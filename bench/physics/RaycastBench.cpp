@@ -71,14 +71,15 @@ void BM_OurRaycast(benchmark::State& state) {
         hits = 0;
         RaycastHit hit;
         for (int i = 0; i < kRays; ++i)
-            if (Physics::Raycast(s.origins[static_cast<std::size_t>(i)], s.directions[static_cast<std::size_t>(i)], &hit,
-                                 kReach, mask))
+            if (Physics::Raycast(s.origins[static_cast<std::size_t>(i)],
+                                 s.directions[static_cast<std::size_t>(i)], &hit, kReach, mask))
                 ++hits;
         benchmark::DoNotOptimize(hits);
     }
     state.counters["hits"] = hits;
-    state.counters["per_ray"] = benchmark::Counter(static_cast<double>(kRays), benchmark::Counter::kIsIterationInvariantRate |
-                                                                                  benchmark::Counter::kInvert);
+    state.counters["per_ray"] =
+        benchmark::Counter(static_cast<double>(kRays),
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_OurRaycast)->Arg(LayerMask::kDefaultRaycastLayers)->Arg(1 << 9)->Unit(benchmark::kMillisecond);
 
@@ -104,8 +105,9 @@ void BM_BulletRayTest(benchmark::State& state) {
         benchmark::DoNotOptimize(hits);
     }
     state.counters["hits"] = hits;
-    state.counters["per_ray"] = benchmark::Counter(static_cast<double>(kRays), benchmark::Counter::kIsIterationInvariantRate |
-                                                                                  benchmark::Counter::kInvert);
+    state.counters["per_ray"] =
+        benchmark::Counter(static_cast<double>(kRays),
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_BulletRayTest)->Unit(benchmark::kMillisecond);
 

@@ -29,7 +29,8 @@ namespace {
 using namespace engine;
 
 RenderWindow* Surface() {
-    static std::unique_ptr<RenderWindow> surface = RenderWindow::Open({.width = 1280, .height = 720, .headless = true});
+    static std::unique_ptr<RenderWindow> surface =
+        RenderWindow::Open({.width = 1280, .height = 720, .headless = true});
     return surface.get();
 }
 
@@ -49,13 +50,14 @@ void AddMesh(std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> mat, const Ve
 void BuildBattlefield() {
     RenderSettings::setFog(true);
     RenderSettings::setFogDensity(0.008f);
-    RenderSettings::setSkybox(Material::CreateSky(Color(0.25f, 0.5f, 0.9f), Color(0.8f, 0.87f, 0.95f),
-                                                  Color(0.5f, 0.5f, 0.5f)));
+    RenderSettings::setSkybox(
+        Material::CreateSky(Color(0.25f, 0.5f, 0.9f), Color(0.8f, 0.87f, 0.95f), Color(0.5f, 0.5f, 0.5f)));
     const int n = 129;
     std::vector<float> h(static_cast<std::size_t>(n) * n);
     for (int z = 0; z < n; ++z)
         for (int x = 0; x < n; ++x) h[z * n + x] = 0.6f * std::sin(x * 0.11f) * std::cos(z * 0.09f);
-    AddMesh(MeshFactory::Terrain(n, n, 100, 100, h), Material::Create(Color(0.4f, 0.65f, 0.3f)), Vector3::zero(), 0);
+    AddMesh(MeshFactory::Terrain(n, n, 100, 100, h), Material::Create(Color(0.4f, 0.65f, 0.3f)),
+            Vector3::zero(), 0);
     GameObject* sun = GameObject::Create("Sun");
     sun->transform()->setEulerAngles(Vector3(50, -30, 0));
     sun->AddComponent<Light>()->setShadows(LightShadows::Soft);
@@ -71,7 +73,8 @@ void BuildBattlefield() {
 // Ten kinds of unit-sized model: five primitives and five combined from parts.
 std::vector<std::shared_ptr<Mesh>> UnitKinds() {
     auto part = [](std::shared_ptr<Mesh> m, Vector3 at, Vector3 scale = Vector3::one()) {
-        return MeshCombinePart{std::move(m), Matrix4x4::TRS(at, Quaternion::identity(), scale), Color::white()};
+        return MeshCombinePart{std::move(m), Matrix4x4::TRS(at, Quaternion::identity(), scale),
+                               Color::white()};
     };
     return {
         MeshFactory::Box(),
@@ -97,12 +100,14 @@ void BuildUnits(int count) {
     const auto kinds = UnitKinds();
     std::vector<std::shared_ptr<Material>> materials;
     for (std::size_t i = 0; i < kinds.size(); ++i)
-        materials.push_back(Material::Create(Color::HSVToRGB(static_cast<float>(i) / kinds.size(), 0.6f, 0.9f)));
+        materials.push_back(
+            Material::Create(Color::HSVToRGB(static_cast<float>(i) / kinds.size(), 0.6f, 0.9f)));
     Random::InitState(42);
     const int columns = 50;
     for (int i = 0; i < count; ++i) {
         const int k = i % static_cast<int>(kinds.size());
-        const float x = (static_cast<float>(i % columns) - columns / 2.0f) * 1.6f + Random::Range(-0.3f, 0.3f);
+        const float x =
+            (static_cast<float>(i % columns) - columns / 2.0f) * 1.6f + Random::Range(-0.3f, 0.3f);
         const float z = (static_cast<float>(i / columns) - 20.0f) * 1.6f + Random::Range(-0.3f, 0.3f);
         const Color team = (i / columns) < 20 ? Color(1, 0.85f, 0.85f) : Color(0.85f, 0.9f, 1);
         AddMesh(kinds[k], materials[k], Vector3(x, 0.5f, z), Random::Range(0.0f, 360.0f), team);
@@ -115,7 +120,8 @@ double FrameMs(Runtime& rt, int frames) {
         const auto t0 = std::chrono::steady_clock::now();
         rt.RunFrames(1);
         Surface()->device().Finish();
-        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+        ms.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
     }
     std::sort(ms.begin(), ms.end());
     return ms[ms.size() / 2];
@@ -149,8 +155,12 @@ void RunBattlefield(benchmark::State& state, int units) {
     state.counters["ratio"] = fullMs / emptyMs;
 }
 
-void BM_EmptyBattlefield(benchmark::State& state) { RunBattlefield(state, 0); }
-void BM_TwoThousandMeshes(benchmark::State& state) { RunBattlefield(state, 2000); }
+void BM_EmptyBattlefield(benchmark::State& state) {
+    RunBattlefield(state, 0);
+}
+void BM_TwoThousandMeshes(benchmark::State& state) {
+    RunBattlefield(state, 2000);
+}
 
 // Argument: multisample count (4 is the game's default, 1 is off).
 BENCHMARK(BM_EmptyBattlefield)->Arg(4)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();

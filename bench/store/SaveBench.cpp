@@ -1,11 +1,10 @@
 // Save() of changed keys on a real file (WAL, synchronous=FULL, so each save ends in fsync).
 // The file lives under the system temp dir; set TMPDIR to measure another disk.
+#include <benchmark/benchmark.h>
 #include <stdlib.h>
 
 #include <filesystem>
 #include <string>
-
-#include <benchmark/benchmark.h>
 
 #include "engine/core/Log.h"
 #include "engine/store/SettingsStore.h"
@@ -31,9 +30,15 @@ void ChangeKeys(SettingsStore& store, int count, int round) {
     for (int i = 0; i < count; ++i) {
         std::string key = "settings.key." + std::to_string(i);
         switch (i % 3) {
-            case 0: store.SetInt(key, round); break;
-            case 1: store.SetFloat(key, static_cast<float>(round) * 0.25f); break;
-            default: store.SetString(key, "value " + std::to_string(round) + std::string(32, 'x')); break;
+            case 0:
+                store.SetInt(key, round);
+                break;
+            case 1:
+                store.SetFloat(key, static_cast<float>(round) * 0.25f);
+                break;
+            default:
+                store.SetString(key, "value " + std::to_string(round) + std::string(32, 'x'));
+                break;
         }
     }
 }

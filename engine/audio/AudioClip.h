@@ -23,8 +23,9 @@ public:
     static std::shared_ptr<AudioClip> Create(std::string name, std::vector<float> interleaved, int channels,
                                              int frequency);
     // The same from 16-bit signed PCM (−32768 maps to −1).
-    static std::shared_ptr<AudioClip> CreateFromInt16(std::string name, std::span<const std::int16_t> interleaved,
-                                                      int channels, int frequency);
+    static std::shared_ptr<AudioClip> CreateFromInt16(std::string name,
+                                                      std::span<const std::int16_t> interleaved, int channels,
+                                                      int frequency);
 
     const std::string& name() const { return _name; }
     int channels() const { return _channels; }

@@ -21,7 +21,9 @@ bool Sounding(const Mixer& m, VoiceId id) {
 }
 }  // namespace
 
-AudioSource::~AudioSource() { Stop(); }
+AudioSource::~AudioSource() {
+    Stop();
+}
 
 std::shared_ptr<Mixer> AudioSource::AcquireMixer() {
     if (auto m = _mixer.lock()) return m;
@@ -32,8 +34,12 @@ std::shared_ptr<Mixer> AudioSource::AcquireMixer() {
     return m;
 }
 
-void AudioSource::setClip(AudioClip* clip) { _clip = clip ? clip->shared_from_this() : nullptr; }
-void AudioSource::setClip(std::shared_ptr<AudioClip> clip) { _clip = std::move(clip); }
+void AudioSource::setClip(AudioClip* clip) {
+    _clip = clip ? clip->shared_from_this() : nullptr;
+}
+void AudioSource::setClip(std::shared_ptr<AudioClip> clip) {
+    _clip = std::move(clip);
+}
 
 void AudioSource::setVolume(float volume) {
     if (!std::isfinite(volume)) {
@@ -82,7 +88,8 @@ void AudioSource::PruneOneShots() {
 
 void AudioSource::Play() {
     if (!isActiveAndEnabled()) {
-        Log::Warning("AudioSource on '", name(), "': cannot play while its object is inactive or it is disabled");
+        Log::Warning("AudioSource on '", name(),
+                     "': cannot play while its object is inactive or it is disabled");
         return;
     }
     auto m = AcquireMixer();
@@ -97,7 +104,8 @@ void AudioSource::Play() {
     }
     m->Stop(_main);
     const float gain = _mute ? 0.f : _volume;
-    _main = m->Start(_clip, {gain, _pitch, _loop, false}, static_cast<double>(_startSeconds) * _clip->frequency());
+    _main = m->Start(_clip, {gain, _pitch, _loop, false},
+                     static_cast<double>(_startSeconds) * _clip->frequency());
     _mainClip = _clip;
     _mainPaused = false;
     _startSeconds = 0.f;
@@ -113,7 +121,8 @@ void AudioSource::PlayOneShot(AudioClip* clip, float volumeScale) {
         return;
     }
     if (!std::isfinite(volumeScale)) {
-        Log::Warning("AudioSource on '", name(), "': one-shot volume scale ", volumeScale, " is not a number");
+        Log::Warning("AudioSource on '", name(), "': one-shot volume scale ", volumeScale,
+                     " is not a number");
         return;
     }
     auto m = AcquireMixer();
@@ -149,7 +158,9 @@ void AudioSource::UnPause() {
     PushParams();
 }
 
-bool AudioSource::isPlaying() const { return voiceCount() > 0; }
+bool AudioSource::isPlaying() const {
+    return voiceCount() > 0;
+}
 
 int AudioSource::voiceCount() const {
     auto m = _mixer.lock();
@@ -186,7 +197,11 @@ void AudioSource::OnEnable() {
     if (_playOnAwake && _clip) Play();
 }
 
-void AudioSource::OnDisable() { Stop(); }
-void AudioSource::OnDestroy() { Stop(); }
+void AudioSource::OnDisable() {
+    Stop();
+}
+void AudioSource::OnDestroy() {
+    Stop();
+}
 
 }  // namespace engine

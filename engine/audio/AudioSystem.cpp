@@ -53,8 +53,8 @@ bool AudioSystem::OpenDevice(const std::string& driver) {
         const int rc = SDL_InitSubSystem(SDL_INIT_AUDIO);
         if (!driver.empty()) SDL_ResetHint(SDL_HINT_AUDIODRIVER);
         if (rc != 0) {
-            Log::Warning("Audio: no SDL audio driver", driver.empty() ? "" : " '", driver, driver.empty() ? "" : "'",
-                         " (", SDL_GetError(), "); sound goes to the null device");
+            Log::Warning("Audio: no SDL audio driver", driver.empty() ? "" : " '", driver,
+                         driver.empty() ? "" : "'", " (", SDL_GetError(), "); sound goes to the null device");
             return false;
         }
         _sdlInitialised = true;
@@ -112,9 +112,15 @@ void AudioSystem::setListenerPaused(bool paused) {
     _mixer->setMasterPaused(paused);
 }
 
-int AudioSystem::playingVoiceCount() const { return _mixer->liveVoiceCount(false); }
-std::uint64_t AudioSystem::stolenVoiceCount() const { return _mixer->stolenVoiceCount(); }
-std::uint64_t AudioSystem::renderedFrames() const { return _mixer->renderedFrames(); }
+int AudioSystem::playingVoiceCount() const {
+    return _mixer->liveVoiceCount(false);
+}
+std::uint64_t AudioSystem::stolenVoiceCount() const {
+    return _mixer->stolenVoiceCount();
+}
+std::uint64_t AudioSystem::renderedFrames() const {
+    return _mixer->renderedFrames();
+}
 
 void AudioSystem::Render(float* out, int frames) {
     if (!out || frames <= 0) return;
@@ -131,17 +137,20 @@ void AudioSystem::OnFrameEnd() {
         _pendingFrames += static_cast<double>(Time::unscaledDeltaTime()) * kOutputRate;
         int frames = static_cast<int>(std::floor(_pendingFrames));
         _pendingFrames -= frames;
-        const std::size_t captureLimit = static_cast<std::size_t>(kMaxCaptureSeconds * kOutputRate) * kOutputChannels;
+        const std::size_t captureLimit =
+            static_cast<std::size_t>(kMaxCaptureSeconds * kOutputRate) * kOutputChannels;
         while (frames > 0) {
             const int n = std::min(frames, kChunkFrames);
             _mixer->Render(_scratch.data(), n);
             if (_captureEnabled) {
                 const std::size_t samples = static_cast<std::size_t>(n) * kOutputChannels;
                 if (_captured.size() + samples <= captureLimit) {
-                    _captured.insert(_captured.end(), _scratch.begin(), _scratch.begin() + static_cast<std::ptrdiff_t>(samples));
+                    _captured.insert(_captured.end(), _scratch.begin(),
+                                     _scratch.begin() + static_cast<std::ptrdiff_t>(samples));
                 } else if (!_captureFullWarned) {
                     _captureFullWarned = true;
-                    Log::Warning("AudioSystem: capture is full (", kMaxCaptureSeconds, " s); later sound not kept");
+                    Log::Warning("AudioSystem: capture is full (", kMaxCaptureSeconds,
+                                 " s); later sound not kept");
                 }
             }
             frames -= n;

@@ -1,9 +1,8 @@
-#include "engine/audio/Mixer_impl.h"
-
 #include <algorithm>
 #include <cmath>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/Mixer_impl.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -19,7 +18,9 @@ float SoftLimit(float x) {
 }
 }  // namespace
 
-Mixer::Mixer(int outputRate) : _outputRate(outputRate) { _parked.reserve(kMaxVoices); }
+Mixer::Mixer(int outputRate) : _outputRate(outputRate) {
+    _parked.reserve(kMaxVoices);
+}
 
 void Mixer::FreeLocked(std::size_t i, std::vector<std::shared_ptr<const AudioClip>>& released) {
     _voices[i].active = false;
@@ -67,7 +68,8 @@ VoiceId Mixer::Start(std::shared_ptr<const AudioClip> clip, const VoiceParams& p
             v.frames = clip->samples();
             v.channels = clip->channels();
             v.rateRatio = static_cast<double>(clip->frequency()) / _outputRate;
-            v.position = std::clamp(std::isfinite(startFrame) ? startFrame : 0.0, 0.0, static_cast<double>(v.frames));
+            v.position =
+                std::clamp(std::isfinite(startFrame) ? startFrame : 0.0, 0.0, static_cast<double>(v.frames));
             v.gain = v.appliedGain = params.gain;
             v.pitch = params.pitch;
             v.loop = params.loop;
@@ -84,7 +86,8 @@ VoiceId Mixer::Start(std::shared_ptr<const AudioClip> clip, const VoiceParams& p
         }
     }
     if (!id) {
-        Log::Warning("Audio: all ", kMaxVoices, " voices are looping; '", clip->name(), "' and later sounds are dropped");
+        Log::Warning("Audio: all ", kMaxVoices, " voices are looping; '", clip->name(),
+                     "' and later sounds are dropped");
         return {};
     }
     if (stole) Log::Debug("Audio: voice table full; the oldest sound gave way to '", clip->name(), "'");

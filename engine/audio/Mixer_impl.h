@@ -33,7 +33,7 @@ struct VoiceParams {
 };
 
 struct VoiceState {
-    bool live = false;    // started, not stopped, not run to its end
+    bool live = false;  // started, not stopped, not run to its end
     bool paused = false;
     double position = 0;  // in the clip's sample frames
 };
@@ -104,8 +104,8 @@ private:
     std::array<Voice, kMaxVoices> _voices{};
     float _masterGain = 1.f;
     bool _masterPaused = false;
-    bool _mixing = false;          // a Render is between its copy and its write-back
-    std::uint64_t _mixEpoch = 0;   // finished Renders
+    bool _mixing = false;         // a Render is between its copy and its write-back
+    std::uint64_t _mixEpoch = 0;  // finished Renders
     std::uint32_t _nextSerial = 1;
     std::uint64_t _nextOrder = 1;
     std::uint64_t _stolen = 0;

@@ -49,8 +49,12 @@ private:
     std::uint64_t _inc;
 };
 
-int Samples(double seconds) { return static_cast<int>(std::lround(seconds * kRate)); }
-double Seconds(int sample) { return static_cast<double>(sample) / kRate; }
+int Samples(double seconds) {
+    return static_cast<int>(std::lround(seconds * kRate));
+}
+double Seconds(int sample) {
+    return static_cast<double>(sample) / kRate;
+}
 
 // Exponential glide from `from` to `to` with time constant tau (seconds).
 float Glide(double t, float from, float to, float tau) {
@@ -67,7 +71,9 @@ float AttackHoldRelease(double t, float attack, float release, float tau) {
     if (t < release) return 1.f;
     return static_cast<float>(std::exp(-(t - release) / tau));
 }
-float NoteHz(int midi) { return 440.f * std::pow(2.f, (static_cast<float>(midi) - 69.f) / 12.f); }
+float NoteHz(int midi) {
+    return 440.f * std::pow(2.f, (static_cast<float>(midi) - 69.f) / 12.f);
+}
 
 struct Lowpass1 {
     float a = 1.f, z = 0.f;
@@ -109,7 +115,8 @@ constexpr int kSineTableSize = 4096;
 const std::array<float, kSineTableSize + 1>& SineTable() {
     static const auto table = [] {
         std::array<float, kSineTableSize + 1> t{};
-        for (int i = 0; i <= kSineTableSize; ++i) t[i] = static_cast<float>(std::sin(kTwoPi * i / kSineTableSize));
+        for (int i = 0; i <= kSineTableSize; ++i)
+            t[i] = static_cast<float>(std::sin(kTwoPi * i / kSineTableSize));
         return t;
     }();
     return table;
@@ -222,7 +229,8 @@ Buf Band(int n, Rng& rng, float hz, float q, float attack, float tau) {
     return Normalized(std::move(b));
 }
 // Short band-passed ticks scattered in time, thinning out: debris, crackle.
-Buf Grains(int n, Rng& rng, float perSecond, float thinningTau, float from, float to, float hz, float grainTau) {
+Buf Grains(int n, Rng& rng, float perSecond, float thinningTau, float from, float to, float hz,
+           float grainTau) {
     Buf b(static_cast<std::size_t>(n));
     const int len = Samples(grainTau * 6.f);
     for (int i = Samples(from); i < std::min(n, Samples(to)); ++i) {
@@ -232,7 +240,8 @@ Buf Grains(int n, Rng& rng, float perSecond, float thinningTau, float from, floa
         const float amp = rng.Range(0.3f, 1.f);
         Svf f;
         for (int k = 0; k < len && i + k < n; ++k)
-            b[i + k] += f(rng.Noise(), hz, 2.f).band * amp * static_cast<float>(std::exp(-Seconds(k) / grainTau));
+            b[i + k] +=
+                f(rng.Noise(), hz, 2.f).band * amp * static_cast<float>(std::exp(-Seconds(k) / grainTau));
     }
     return Normalized(std::move(b));
 }
@@ -267,22 +276,22 @@ Buf Burst(const ShotRecipe& r, int count, float spacing, float seconds, Rng& rng
     return out;
 }
 
-constexpr ShotRecipe kRifle{0.6f, 0.9f, 2500.f, 0.010f, 0.8f, 5000.f, 900.f, 0.06f, 0.5f, 170.f, 70.f, 0.05f,
-                            0.3f, 500.f, 0.20f, 2.0f};
-constexpr ShotRecipe kMachineGun{0.3f, 0.9f, 3000.f, 0.007f, 0.7f, 6000.f, 1200.f, 0.035f, 0.45f, 200.f, 90.f,
-                                 0.03f, 0.2f, 700.f, 0.09f, 2.5f};
-constexpr ShotRecipe kPistol{0.35f, 1.f, 3500.f, 0.005f, 0.6f, 7000.f, 1500.f, 0.03f, 0.3f, 260.f, 120.f, 0.02f,
-                             0.15f, 900.f, 0.10f, 1.6f};
-constexpr ShotRecipe kShotgun{0.8f, 0.7f, 1800.f, 0.014f, 1.f, 4000.f, 600.f, 0.10f, 0.7f, 120.f, 50.f, 0.07f,
-                              0.4f, 400.f, 0.28f, 3.0f};
-constexpr ShotRecipe kTankCannon{1.6f, 0.6f, 1500.f, 0.020f, 1.f, 3000.f, 250.f, 0.16f, 1.f, 90.f, 35.f, 0.20f,
-                                 0.6f, 250.f, 0.55f, 3.0f};
-constexpr ShotRecipe kArtillery{2.2f, 0.5f, 1200.f, 0.030f, 1.f, 2500.f, 180.f, 0.25f, 1.f, 70.f, 28.f, 0.30f,
-                                0.7f, 200.f, 0.80f, 3.5f};
-constexpr ShotRecipe kPlaneGunRound{0.22f, 1.f, 3200.f, 0.006f, 0.6f, 6500.f, 1400.f, 0.03f, 0.35f, 220.f, 100.f,
-                                    0.02f, 0.15f, 800.f, 0.06f, 2.2f};
-constexpr ShotRecipe kMinigunRound{0.12f, 1.f, 3500.f, 0.004f, 0.6f, 7000.f, 1600.f, 0.018f, 0.3f, 240.f, 120.f,
-                                   0.012f, 0.1f, 900.f, 0.04f, 2.0f};
+constexpr ShotRecipe kRifle{0.6f, 0.9f,  2500.f, 0.010f, 0.8f, 5000.f, 900.f, 0.06f,
+                            0.5f, 170.f, 70.f,   0.05f,  0.3f, 500.f,  0.20f, 2.0f};
+constexpr ShotRecipe kMachineGun{0.3f,  0.9f,  3000.f, 0.007f, 0.7f, 6000.f, 1200.f, 0.035f,
+                                 0.45f, 200.f, 90.f,   0.03f,  0.2f, 700.f,  0.09f,  2.5f};
+constexpr ShotRecipe kPistol{0.35f, 1.f,   3500.f, 0.005f, 0.6f,  7000.f, 1500.f, 0.03f,
+                             0.3f,  260.f, 120.f,  0.02f,  0.15f, 900.f,  0.10f,  1.6f};
+constexpr ShotRecipe kShotgun{0.8f, 0.7f,  1800.f, 0.014f, 1.f,  4000.f, 600.f, 0.10f,
+                              0.7f, 120.f, 50.f,   0.07f,  0.4f, 400.f,  0.28f, 3.0f};
+constexpr ShotRecipe kTankCannon{1.6f, 0.6f, 1500.f, 0.020f, 1.f,  3000.f, 250.f, 0.16f,
+                                 1.f,  90.f, 35.f,   0.20f,  0.6f, 250.f,  0.55f, 3.0f};
+constexpr ShotRecipe kArtillery{2.2f, 0.5f, 1200.f, 0.030f, 1.f,  2500.f, 180.f, 0.25f,
+                                1.f,  70.f, 28.f,   0.30f,  0.7f, 200.f,  0.80f, 3.5f};
+constexpr ShotRecipe kPlaneGunRound{0.22f, 1.f,   3200.f, 0.006f, 0.6f,  6500.f, 1400.f, 0.03f,
+                                    0.35f, 220.f, 100.f,  0.02f,  0.15f, 800.f,  0.06f,  2.2f};
+constexpr ShotRecipe kMinigunRound{0.12f, 1.f,   3500.f, 0.004f, 0.6f, 7000.f, 1600.f, 0.018f,
+                                   0.3f,  240.f, 120.f,  0.012f, 0.1f, 900.f,  0.04f,  2.0f};
 
 Buf ArtilleryShot(Rng& rng) {
     Buf b = Shot(kArtillery, rng);
@@ -378,7 +387,8 @@ Buf BombDrop(Rng& rng) {
         const double t = Seconds(i);
         const float fall = static_cast<float>(std::min(t / 1.3, 1.0));
         const float hz = 1600.f * std::pow(450.f / 1600.f, fall) * (1.f + 0.008f * vib.Sine(5.5f));
-        const float env = (0.35f + 0.65f * std::pow(fall, 0.7f)) * std::min(1.f, static_cast<float>(t / 0.05));
+        const float env =
+            (0.35f + 0.65f * std::pow(fall, 0.7f)) * std::min(1.f, static_cast<float>(t / 0.05));
         tone[i] = (o.Sine(hz) + 0.15f * o2.Sine(2.f * hz)) * env;
         breath[i] = band(rng.Noise(), hz, 10.f).band * env;
     }
@@ -423,7 +433,7 @@ Buf AirExplosion(Rng& rng) {
 // ---- engine loops: one second, every periodic part a whole number of cycles per loop ----
 
 Buf TankEngineLoop(Rng& rng) {
-    const int n = kRate;  // 1 s
+    const int n = kRate;            // 1 s
     constexpr float firing = 36.f;  // Hz, whole cycles per loop
     Buf pulses(static_cast<std::size_t>(n)), rumble(static_cast<std::size_t>(n));
     Osc sub, sub2, wob;
@@ -446,7 +456,8 @@ Buf TankEngineLoop(Rng& rng) {
         Buf tick(static_cast<std::size_t>(Samples(0.03)));
         Svf f;
         for (int j = 0; j < static_cast<int>(tick.size()); ++j)
-            tick[j] = f(rng.Noise(), 1500.f, 3.f).band * amp * static_cast<float>(std::exp(-Seconds(j) / 0.004));
+            tick[j] =
+                f(rng.Noise(), 1500.f, 3.f).band * amp * static_cast<float>(std::exp(-Seconds(j) / 0.004));
         Add(clank, tick, 1.f, (at + n) % n, true);
     }
     Buf out(static_cast<std::size_t>(n), 0.f);
@@ -492,12 +503,22 @@ enum class Timbre { Pad, Bass, Pluck, Brass, DarkBrass, Bell };
 Buf Note(Timbre timbre, float hz, double seconds) {
     double release = 0.08;
     switch (timbre) {
-        case Timbre::Pad: release = 0.5; break;
-        case Timbre::Bass: release = 0.06; break;
-        case Timbre::Pluck: release = 0.25; break;
+        case Timbre::Pad:
+            release = 0.5;
+            break;
+        case Timbre::Bass:
+            release = 0.06;
+            break;
+        case Timbre::Pluck:
+            release = 0.25;
+            break;
         case Timbre::Brass:
-        case Timbre::DarkBrass: release = 0.12; break;
-        case Timbre::Bell: release = 0.5; break;
+        case Timbre::DarkBrass:
+            release = 0.12;
+            break;
+        case Timbre::Bell:
+            release = 0.5;
+            break;
     }
     const int n = Samples(seconds + release * 4.0);  // the tail has fallen below -34 dB by then
     Buf b(static_cast<std::size_t>(n), 0.f);
@@ -587,7 +608,8 @@ Buf Snare(Rng& rng) {
 Buf Hat(Rng& rng, float tau) {
     Buf b(static_cast<std::size_t>(Samples(tau * 6.f)));
     Highpass1 h1(6000.f), h2(6000.f);
-    for (int i = 0; i < static_cast<int>(b.size()); ++i) b[i] = h2(h1(rng.Noise())) * AttackDecay(Seconds(i), 0.0005f, tau);
+    for (int i = 0; i < static_cast<int>(b.size()); ++i)
+        b[i] = h2(h1(rng.Noise())) * AttackDecay(Seconds(i), 0.0005f, tau);
     return Normalized(std::move(b));
 }
 
@@ -598,12 +620,14 @@ struct Step {
     float beats;
 };
 
-void AddNotes(Buf& out, std::span<const Step> steps, Timbre timbre, float level, double beatSeconds, bool wrap) {
+void AddNotes(Buf& out, std::span<const Step> steps, Timbre timbre, float level, double beatSeconds,
+              bool wrap) {
     // Music repeats itself: each distinct note is rendered once.
     std::vector<std::pair<std::pair<int, float>, Buf>> rendered;
     for (const Step& s : steps) {
         const std::pair<int, float> key{s.midi, s.beats};
-        auto it = std::find_if(rendered.begin(), rendered.end(), [&](const auto& r) { return r.first == key; });
+        auto it =
+            std::find_if(rendered.begin(), rendered.end(), [&](const auto& r) { return r.first == key; });
         if (it == rendered.end()) {
             rendered.emplace_back(key, Note(timbre, NoteHz(s.midi), s.beats * beatSeconds));
             it = rendered.end() - 1;
@@ -614,9 +638,35 @@ void AddNotes(Buf& out, std::span<const Step> steps, Timbre timbre, float level,
 
 // MIDI numbers of the notes used below.
 enum : int {
-    E2 = 40, F2 = 41, G2 = 43, A2 = 45, C3 = 48, D3 = 50, E3 = 52, F3 = 53, G3 = 55, Gs3 = 56, A3 = 57, B3 = 59,
-    C4 = 60, D4 = 62, E4 = 64, F4 = 65, Fs4 = 66, G4 = 67, Gs4 = 68, A4 = 69, B4 = 71,
-    C5 = 72, D5 = 74, E5 = 76, F5 = 77, G5 = 79, A5 = 81, C6 = 84, C7 = 96,
+    E2 = 40,
+    F2 = 41,
+    G2 = 43,
+    A2 = 45,
+    C3 = 48,
+    D3 = 50,
+    E3 = 52,
+    F3 = 53,
+    G3 = 55,
+    Gs3 = 56,
+    A3 = 57,
+    B3 = 59,
+    C4 = 60,
+    D4 = 62,
+    E4 = 64,
+    F4 = 65,
+    Fs4 = 66,
+    G4 = 67,
+    Gs4 = 68,
+    A4 = 69,
+    B4 = 71,
+    C5 = 72,
+    D5 = 74,
+    E5 = 76,
+    F5 = 77,
+    G5 = 79,
+    A5 = 81,
+    C6 = 84,
+    C7 = 96,
 };
 
 Buf UiTap(Rng& rng) {
@@ -626,7 +676,8 @@ Buf UiTap(Rng& rng) {
     Highpass1 hp(3000.f);
     for (int i = 0; i < n; ++i) {
         const double t = Seconds(i);
-        b[i] = hi.Sine(1800.f) * AttackDecay(t, 0.0005f, 0.012f) + 0.3f * lo.Sine(900.f) * AttackDecay(t, 0.0005f, 0.02f) +
+        b[i] = hi.Sine(1800.f) * AttackDecay(t, 0.0005f, 0.012f) +
+               0.3f * lo.Sine(900.f) * AttackDecay(t, 0.0005f, 0.02f) +
                0.3f * hp(rng.Noise()) * AttackDecay(t, 0.0002f, 0.002f);
     }
     FadeOut(b, 0.01);
@@ -642,7 +693,8 @@ Buf UiButton(Rng&) {
         // "bip-bop": a short tone then a fifth above, each sliding up a touch.
         const bool second = t >= 0.06;
         const double local = second ? t - 0.06 : t;
-        const float hz = (second ? 1320.f : 880.f) * (1.f + 0.03f * static_cast<float>(std::min(local / 0.02, 1.0)));
+        const float hz =
+            (second ? 1320.f : 880.f) * (1.f + 0.03f * static_cast<float>(std::min(local / 0.02, 1.0)));
         const float env = AttackDecay(local, 0.003f, second ? 0.04f : 0.025f);
         b[i] = (o.Sine(hz) + 0.25f * o3.Sine(3.f * hz)) * env;
     }
@@ -691,8 +743,12 @@ Buf UnitSpawn(Rng& rng) {
 
 Buf VictoryJingle(Rng& rng) {
     const double beat = 0.4;  // 150 per minute
-    const std::array<Step, 6> lead{{{G4, 0, 0.45f}, {C5, 0.5f, 0.45f}, {E5, 1, 0.45f}, {G5, 1.5f, 0.9f},
-                                    {E5, 2.5f, 0.45f}, {G5, 3, 2.5f}}};
+    const std::array<Step, 6> lead{{{G4, 0, 0.45f},
+                                    {C5, 0.5f, 0.45f},
+                                    {E5, 1, 0.45f},
+                                    {G5, 1.5f, 0.9f},
+                                    {E5, 2.5f, 0.45f},
+                                    {G5, 3, 2.5f}}};
     const std::array<Step, 2> harmony{{{C5, 3, 2.5f}, {E5, 3, 2.5f}}};
     const std::array<Step, 3> bass{{{C3, 0, 1.4f}, {G2, 1.5f, 1.4f}, {C3, 3, 2.5f}}};
     Buf out(static_cast<std::size_t>(Samples(5.5 * beat + 0.45)), 0.f);
@@ -763,10 +819,21 @@ Buf BattleMusicLoop(Rng& rng) {
         for (float at : {0.f, 0.75f, 1.5f, 2.5f, 3.f})
             for (int m : chords[bar]) stabs.push_back({m, b0 + at, 0.2f});
     }
-    const std::array<Step, 15> lead{{{A4, 0, 1}, {C5, 1, 0.5f}, {E5, 1.5f, 0.5f}, {A5, 2, 2},
-                                     {F5, 4, 1}, {E5, 5, 0.5f}, {C5, 5.5f, 0.5f}, {A4, 6, 2},
-                                     {G4, 8, 1}, {B4, 9, 0.5f}, {D5, 9.5f, 0.5f}, {G5, 10, 2},
-                                     {Gs4, 12, 1}, {B4, 13, 1}, {E5, 14, 1.9f}}};
+    const std::array<Step, 15> lead{{{A4, 0, 1},
+                                     {C5, 1, 0.5f},
+                                     {E5, 1.5f, 0.5f},
+                                     {A5, 2, 2},
+                                     {F5, 4, 1},
+                                     {E5, 5, 0.5f},
+                                     {C5, 5.5f, 0.5f},
+                                     {A4, 6, 2},
+                                     {G4, 8, 1},
+                                     {B4, 9, 0.5f},
+                                     {D5, 9.5f, 0.5f},
+                                     {G5, 10, 2},
+                                     {Gs4, 12, 1},
+                                     {B4, 13, 1},
+                                     {E5, 14, 1.9f}}};
     AddNotes(out, bass, Timbre::Bass, 0.3f, beat, true);
     AddNotes(out, stabs, Timbre::Brass, 0.07f, beat, true);
     AddNotes(out, lead, Timbre::Brass, 0.16f, beat, true);
@@ -774,9 +841,11 @@ Buf BattleMusicLoop(Rng& rng) {
         const float b0 = static_cast<float>(bar * 4);
         for (float at : {0.f, 1.5f, 2.f}) Add(out, Kick(rng), 0.45f, Samples((b0 + at) * beat), true);
         for (float at : {1.f, 3.f}) Add(out, Snare(rng), 0.25f, Samples((b0 + at) * beat), true);
-        for (int k = 0; k < 8; ++k) Add(out, Hat(rng, 0.02f), k % 2 ? 0.06f : 0.09f, Samples((b0 + 0.5f * k) * beat), true);
+        for (int k = 0; k < 8; ++k)
+            Add(out, Hat(rng, 0.02f), k % 2 ? 0.06f : 0.09f, Samples((b0 + 0.5f * k) * beat), true);
     }
-    for (float at : {15.25f, 15.5f, 15.75f}) Add(out, Snare(rng), 0.18f, Samples(at * beat), true);  // fill into the top
+    for (float at : {15.25f, 15.5f, 15.75f})
+        Add(out, Snare(rng), 0.18f, Samples(at * beat), true);  // fill into the top
     return out;
 }
 
@@ -788,12 +857,24 @@ struct KindInfo {
     bool loop;
 };
 
-Buf RifleShot(Rng& r) { return Shot(kRifle, r); }
-Buf MachineGunShot(Rng& r) { return Shot(kMachineGun, r); }
-Buf PistolShot(Rng& r) { return Shot(kPistol, r); }
-Buf ShotgunShot(Rng& r) { return Shot(kShotgun, r); }
-Buf TankCannonShot(Rng& r) { return Shot(kTankCannon, r); }
-Buf PlaneGunShot(Rng& r) { return Burst(kPlaneGunRound, 6, 0.06f, 0.55f, r); }
+Buf RifleShot(Rng& r) {
+    return Shot(kRifle, r);
+}
+Buf MachineGunShot(Rng& r) {
+    return Shot(kMachineGun, r);
+}
+Buf PistolShot(Rng& r) {
+    return Shot(kPistol, r);
+}
+Buf ShotgunShot(Rng& r) {
+    return Shot(kShotgun, r);
+}
+Buf TankCannonShot(Rng& r) {
+    return Shot(kTankCannon, r);
+}
+Buf PlaneGunShot(Rng& r) {
+    return Burst(kPlaneGunRound, 6, 0.06f, 0.55f, r);
+}
 
 constexpr std::array<KindInfo, 24> kInfo{{
     {SoundKind::RifleShot, "RifleShot", &RifleShot, 0.85f, false},
@@ -828,7 +909,8 @@ constexpr bool InfoInEnumOrder() {
     return true;
 }
 static_assert(InfoInEnumOrder(), "kInfo is indexed by SoundKind");
-static_assert(kInfo.size() == static_cast<std::size_t>(SoundKind::BattleMusicLoop) + 1, "a kind lacks its recipe");
+static_assert(kInfo.size() == static_cast<std::size_t>(SoundKind::BattleMusicLoop) + 1,
+              "a kind lacks its recipe");
 
 constexpr std::array<SoundKind, kInfo.size()> MakeKindList() {
     std::array<SoundKind, kInfo.size()> k{};
@@ -857,7 +939,9 @@ std::shared_ptr<AudioClip> SoundSynth::Make(SoundKind kind) {
     return AudioClip::Create(info->name, std::move(b), 1, kSampleRate);
 }
 
-std::span<const SoundKind> SoundSynth::Kinds() { return kKinds; }
+std::span<const SoundKind> SoundSynth::Kinds() {
+    return kKinds;
+}
 
 std::string_view SoundSynth::Name(SoundKind kind) {
     const KindInfo* info = Info(kind);
@@ -881,7 +965,8 @@ int SoundSynth::RegisterAll(std::span<const Entry> table) {
     int registered = 0;
     for (const Entry& e : table) {
         if (e.path.empty()) {
-            Log::Error("SoundSynth: empty resource path for ", Name(e.kind).empty() ? "an unknown kind" : Name(e.kind));
+            Log::Error("SoundSynth: empty resource path for ",
+                       Name(e.kind).empty() ? "an unknown kind" : Name(e.kind));
             continue;
         }
         if (!paths.insert(e.path).second) {

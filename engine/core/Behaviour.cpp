@@ -5,7 +5,9 @@
 
 namespace engine {
 
-bool Behaviour::isActiveAndEnabled() const { return enabled_ && gameObject() && gameObject()->activeInHierarchy(); }
+bool Behaviour::isActiveAndEnabled() const {
+    return enabled_ && gameObject() && gameObject()->activeInHierarchy();
+}
 
 void Behaviour::setEnabled(bool value) {
     if (enabled_ == value) return;
@@ -69,7 +71,9 @@ void Behaviour::CancelInvoke(InvokeHandle handle) {
         }
 }
 
-bool Behaviour::IsInvoking() const { return invokeCount_ > 0; }
+bool Behaviour::IsInvoking() const {
+    return invokeCount_ > 0;
+}
 
 void Behaviour::RegisterMessage(const std::string& method, std::function<void(const std::string&)> handler) {
     messages_[method] = std::move(handler);

@@ -97,9 +97,9 @@ private:
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;
-    bool enabledCalled_ = false;   // OnEnable ran and OnDisable has not yet
+    bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not yet
     bool startQueued_ = false;
-    std::uint8_t hookMask_ = 0;    // which per-frame hooks the concrete class overrides
+    std::uint8_t hookMask_ = 0;        // which per-frame hooks the concrete class overrides
     int listIndex_[3] = {-1, -1, -1};  // place in the runtime's Update / FixedUpdate / LateUpdate lists
     int coroutineCount_ = 0;
     int invokeCount_ = 0;

@@ -8,7 +8,9 @@
 namespace engine {
 
 namespace {
-Runtime::Impl& M() { return Runtime::Current().impl(); }
+Runtime::Impl& M() {
+    return Runtime::Current().impl();
+}
 void Queue(Coroutine::Handle h, detail::WaitKind kind) {
     auto& w = h.promise().wait;
     w.kind = kind;
@@ -28,7 +30,9 @@ void Coroutine::promise_type::unhandled_exception() {
     }
 }
 
-void NextFrame::await_suspend(Coroutine::Handle h) const { Queue(h, detail::WaitKind::Frame); }
+void NextFrame::await_suspend(Coroutine::Handle h) const {
+    Queue(h, detail::WaitKind::Frame);
+}
 
 void WaitForSeconds::await_suspend(Coroutine::Handle h) const {
     Queue(h, detail::WaitKind::Seconds);

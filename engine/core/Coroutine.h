@@ -36,10 +36,10 @@ namespace detail {
 enum class WaitKind { Frame, Seconds, Realtime, Until, While, Child };
 struct WaitState {
     WaitKind kind = WaitKind::Frame;
-    double until = 0;                  // Seconds / Realtime: time to reach
-    std::function<bool()> predicate;   // Until / While
-    std::uint64_t child = 0;           // Child: the coroutine id waited on
-    std::uint64_t frameQueued = 0;     // frame in which the wait began
+    double until = 0;                 // Seconds / Realtime: time to reach
+    std::function<bool()> predicate;  // Until / While
+    std::uint64_t child = 0;          // Child: the coroutine id waited on
+    std::uint64_t frameQueued = 0;    // frame in which the wait began
 };
 }  // namespace detail
 

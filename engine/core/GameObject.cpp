@@ -8,7 +8,9 @@ namespace engine {
 GameObject::GameObject(std::string name) : name_(std::move(name)) {}
 GameObject::~GameObject() = default;
 
-GameObject* GameObject::Create(std::string name) { return Runtime::Current().impl().CreateObject(std::move(name)); }
+GameObject* GameObject::Create(std::string name) {
+    return Runtime::Current().impl().CreateObject(std::move(name));
+}
 
 Component* GameObject::Attach(std::unique_ptr<Component> component, std::uint8_t hookMask) {
     return Runtime::Current().impl().Attach(this, std::move(component), hookMask);
@@ -27,7 +29,9 @@ void GameObject::CollectInChildren(std::vector<GameObject*>& out, bool includeIn
     for (Transform* t : transform_->children()) t->gameObject()->CollectInChildren(out, includeInactive);
 }
 
-bool GameObject::survivesSceneLoad() const { return transform_->root()->gameObject()->survives_; }
+bool GameObject::survivesSceneLoad() const {
+    return transform_->root()->gameObject()->survives_;
+}
 
 namespace {
 // Splits "a/b/c" at the first '/'.
@@ -44,7 +48,8 @@ GameObject* GameObject::Find(std::string_view nameOrPath) {
     for (auto& o : Runtime::Current().impl().objects) {
         if (!o || !o->activeInHierarchy_ || o->name_ != head) continue;
         if (rest.empty()) return o.get();
-        if (Transform* t = o->transform_->Find(rest); t && t->gameObject()->activeInHierarchy_) return t->gameObject();
+        if (Transform* t = o->transform_->Find(rest); t && t->gameObject()->activeInHierarchy_)
+            return t->gameObject();
     }
     return nullptr;
 }

@@ -17,25 +17,38 @@ LogState& State() {
 }
 const char* Tag(LogLevel level) {
     switch (level) {
-        case LogLevel::Debug: return "debug";
-        case LogLevel::Info: return "info";
-        case LogLevel::Warning: return "warning";
-        case LogLevel::Error: return "error";
-        default: return "";
+        case LogLevel::Debug:
+            return "debug";
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
+        default:
+            return "";
     }
 }
 }  // namespace
 
-LogLevel Log::level() { return State().level; }
-void Log::setLevel(LogLevel level) { State().level = level; }
-void Log::setEchoToStderr(bool echo) { State().echo = echo; }
+LogLevel Log::level() {
+    return State().level;
+}
+void Log::setLevel(LogLevel level) {
+    State().level = level;
+}
+void Log::setEchoToStderr(bool echo) {
+    State().echo = echo;
+}
 
 int Log::AddSink(Sink sink) {
     int id = State().nextId++;
     State().sinks.emplace(id, std::move(sink));
     return id;
 }
-void Log::RemoveSink(int id) { State().sinks.erase(id); }
+void Log::RemoveSink(int id) {
+    State().sinks.erase(id);
+}
 
 void Log::Write(LogLevel level, std::string_view line) {
     auto& s = State();
@@ -47,9 +60,12 @@ void Log::Write(LogLevel level, std::string_view line) {
 }
 
 LogCapture::LogCapture() {
-    id_ = Log::AddSink([this](LogLevel lvl, std::string_view line) { lines_.emplace_back(lvl, std::string(line)); });
+    id_ = Log::AddSink(
+        [this](LogLevel lvl, std::string_view line) { lines_.emplace_back(lvl, std::string(line)); });
 }
-LogCapture::~LogCapture() { Log::RemoveSink(id_); }
+LogCapture::~LogCapture() {
+    Log::RemoveSink(id_);
+}
 bool LogCapture::Contains(std::string_view needle) const {
     for (auto& [lvl, line] : lines_)
         if (line.find(needle) != std::string::npos) return true;

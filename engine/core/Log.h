@@ -28,13 +28,26 @@ public:
 
     static void Write(LogLevel level, std::string_view line);
 
-    template <class... A> static void Debug(A&&... parts) { Emit(LogLevel::Debug, std::forward<A>(parts)...); }
-    template <class... A> static void Info(A&&... parts) { Emit(LogLevel::Info, std::forward<A>(parts)...); }
-    template <class... A> static void Warning(A&&... parts) { Emit(LogLevel::Warning, std::forward<A>(parts)...); }
-    template <class... A> static void Error(A&&... parts) { Emit(LogLevel::Error, std::forward<A>(parts)...); }
+    template <class... A>
+    static void Debug(A&&... parts) {
+        Emit(LogLevel::Debug, std::forward<A>(parts)...);
+    }
+    template <class... A>
+    static void Info(A&&... parts) {
+        Emit(LogLevel::Info, std::forward<A>(parts)...);
+    }
+    template <class... A>
+    static void Warning(A&&... parts) {
+        Emit(LogLevel::Warning, std::forward<A>(parts)...);
+    }
+    template <class... A>
+    static void Error(A&&... parts) {
+        Emit(LogLevel::Error, std::forward<A>(parts)...);
+    }
 
 private:
-    template <class... A> static void Emit(LogLevel lvl, A&&... parts) {
+    template <class... A>
+    static void Emit(LogLevel lvl, A&&... parts) {
         if (lvl < level()) return;
         std::ostringstream out;
         (out << ... << parts);

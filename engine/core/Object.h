@@ -42,13 +42,15 @@ public:
     // A fresh copy of a template (see Template.h). With a parent the copy keeps the template's
     // local placement under it; with a position and rotation those are world values.
     static GameObject* Instantiate(const Template& original, Transform* parent = nullptr);
-    static GameObject* Instantiate(const Template& original, const Vector3& position, const Quaternion& rotation,
-                                   Transform* parent = nullptr);
+    static GameObject* Instantiate(const Template& original, const Vector3& position,
+                                   const Quaternion& rotation, Transform* parent = nullptr);
 
     // Components of type T on objects active in the hierarchy (or on every object with
     // includeInactive), in creation order. Defined in GameObject.h.
-    template <class T> static T* FindObjectOfType(bool includeInactive = false);
-    template <class T> static std::vector<T*> FindObjectsOfType(bool includeInactive = false);
+    template <class T>
+    static T* FindObjectOfType(bool includeInactive = false);
+    template <class T>
+    static std::vector<T*> FindObjectsOfType(bool includeInactive = false);
 
 private:
     friend class Runtime;

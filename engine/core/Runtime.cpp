@@ -32,10 +32,16 @@ Runtime& Runtime::Current() {
     assert(g_current && "no engine::Runtime exists");
     return *g_current;
 }
-Runtime* Runtime::TryCurrent() { return g_current; }
+Runtime* Runtime::TryCurrent() {
+    return g_current;
+}
 
-bool Runtime::inFrame() const { return impl_->frameDepth > 0; }
-std::size_t Runtime::objectCount() const { return impl_->liveObjects; }
+bool Runtime::inFrame() const {
+    return impl_->frameDepth > 0;
+}
+std::size_t Runtime::objectCount() const {
+    return impl_->liveObjects;
+}
 std::size_t Runtime::runningCoroutineCount() const {
     std::size_t n = 0;
     for (auto& e : impl_->coroutines)
@@ -43,7 +49,9 @@ std::size_t Runtime::runningCoroutineCount() const {
     return n;
 }
 
-void Runtime::RunFrames(int frames) { RunFrames(frames, frameSeconds_); }
+void Runtime::RunFrames(int frames) {
+    RunFrames(frames, frameSeconds_);
+}
 void Runtime::RunFrames(int frames, float frameSeconds) {
     for (int i = 0; i < frames && !quitRequested_; ++i) Step(frameSeconds);
 }
@@ -174,7 +182,9 @@ Object* LookupSlot(std::uint32_t slot, std::uint32_t generation) {
     Runtime* rt = Runtime::TryCurrent();
     return rt ? rt->impl().Lookup(slot, generation) : nullptr;
 }
-const std::vector<std::unique_ptr<GameObject>>& AllObjects() { return Runtime::Current().impl().objects; }
+const std::vector<std::unique_ptr<GameObject>>& AllObjects() {
+    return Runtime::Current().impl().objects;
+}
 }  // namespace detail
 
 // ---------------------------------------------------------------- creation and waking
@@ -203,7 +213,9 @@ Component* Runtime::Impl::Attach(GameObject* go, std::unique_ptr<Component> c, s
     if (!b) return raw;
     b->hookMask_ = hookMask;
     for (int list = 0; list < 3; ++list) {
-        const std::uint8_t bit = list == 0 ? detail::kHookUpdate : list == 1 ? detail::kHookFixedUpdate : detail::kHookLateUpdate;
+        const std::uint8_t bit = list == 0   ? detail::kHookUpdate
+                                 : list == 1 ? detail::kHookFixedUpdate
+                                             : detail::kHookLateUpdate;
         if (hookMask & bit) {
             b->listIndex_[list] = static_cast<int>(hookLists[list].size());
             hookLists[list].push_back(b);
@@ -283,7 +295,8 @@ void Runtime::Impl::PropagateActive(GameObject* go, bool parentActive) {
 
 void Runtime::Impl::RecomputeActiveSilently(GameObject* go, bool parentActive) {
     go->activeInHierarchy_ = parentActive && go->activeSelf_;
-    for (Transform* t : go->transform_->children_) RecomputeActiveSilently(t->gameObject(), go->activeInHierarchy_);
+    for (Transform* t : go->transform_->children_)
+        RecomputeActiveSilently(t->gameObject(), go->activeInHierarchy_);
 }
 
 // ---------------------------------------------------------------- destruction
@@ -427,7 +440,8 @@ void Runtime::Impl::CompactLists() {
         objects.resize(w);
         deadObjectEntries = 0;
     }
-    std::erase_if(coroutines, [](const std::unique_ptr<CoroutineEntry>& e) { return e->finished && !e->running; });
+    std::erase_if(coroutines,
+                  [](const std::unique_ptr<CoroutineEntry>& e) { return e->finished && !e->running; });
     std::erase_if(invokes, [](const std::unique_ptr<InvokeEntry>& e) { return e->cancelled; });
 }
 
@@ -529,11 +543,16 @@ bool Runtime::Impl::WaitSatisfied(const CoroutineEntry& e) const {
     const detail::WaitState& w = e.handle.promise().wait;
     if (w.frameQueued >= static_cast<std::uint64_t>(frameCount)) return false;
     switch (w.kind) {
-        case detail::WaitKind::Frame: return true;
-        case detail::WaitKind::Seconds: return time + kTimeEpsilon >= w.until;
-        case detail::WaitKind::Realtime: return unscaledTime + kTimeEpsilon >= w.until;
-        case detail::WaitKind::Until: return w.predicate();
-        case detail::WaitKind::While: return !w.predicate();
+        case detail::WaitKind::Frame:
+            return true;
+        case detail::WaitKind::Seconds:
+            return time + kTimeEpsilon >= w.until;
+        case detail::WaitKind::Realtime:
+            return unscaledTime + kTimeEpsilon >= w.until;
+        case detail::WaitKind::Until:
+            return w.predicate();
+        case detail::WaitKind::While:
+            return !w.predicate();
         case detail::WaitKind::Child:
             for (auto& other : coroutines)
                 if (other->id == w.child) return other->finished;

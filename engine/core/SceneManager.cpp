@@ -5,7 +5,9 @@
 
 namespace engine {
 namespace {
-Runtime::Impl& M() { return Runtime::Current().impl(); }
+Runtime::Impl& M() {
+    return Runtime::Current().impl();
+}
 }  // namespace
 
 void SceneManager::RegisterScene(const std::string& name, int buildIndex, Builder builder) {
@@ -19,8 +21,12 @@ void SceneManager::RegisterScene(const std::string& name, int buildIndex, Builde
     m.scenes.push_back({name, buildIndex, std::move(builder)});
 }
 
-int SceneManager::sceneCountInBuildSettings() { return static_cast<int>(M().scenes.size()); }
-bool SceneManager::HasScene(const std::string& name) { return M().FindScene(name) != nullptr; }
+int SceneManager::sceneCountInBuildSettings() {
+    return static_cast<int>(M().scenes.size());
+}
+bool SceneManager::HasScene(const std::string& name) {
+    return M().FindScene(name) != nullptr;
+}
 
 void SceneManager::LoadScene(const std::string& name) {
     if (auto* s = M().FindScene(name))
@@ -55,7 +61,11 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int buildIndex) {
     return op;
 }
 
-Scene SceneManager::GetActiveScene() { return M().activeScene; }
-Event<const Scene&>& SceneManager::sceneLoaded() { return M().sceneLoaded; }
+Scene SceneManager::GetActiveScene() {
+    return M().activeScene;
+}
+Event<const Scene&>& SceneManager::sceneLoaded() {
+    return M().sceneLoaded;
+}
 
 }  // namespace engine

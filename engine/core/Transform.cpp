@@ -25,7 +25,9 @@ void Transform::MarkDirty() {
     for (Transform* c : children_) c->MarkDirty();
 }
 
-std::uint64_t Transform::worldVersion() const { return version_; }
+std::uint64_t Transform::worldVersion() const {
+    return version_;
+}
 
 const Matrix4x4& Transform::localToWorldMatrix() const {
     if (dirty_) {
@@ -42,7 +44,9 @@ const Matrix4x4& Transform::localToWorldMatrix() const {
     return localToWorld_;
 }
 
-Matrix4x4 Transform::worldToLocalMatrix() const { return localToWorldMatrix().inverse(); }
+Matrix4x4 Transform::worldToLocalMatrix() const {
+    return localToWorldMatrix().inverse();
+}
 
 Vector3 Transform::position() const {
     if (!parent_) return localPosition_;
@@ -70,10 +74,18 @@ void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
     setRotation(q);
 }
 
-Vector3 Transform::eulerAngles() const { return rotation().eulerAngles(); }
-void Transform::setEulerAngles(const Vector3& d) { setRotation(Quaternion::Euler(d)); }
-Vector3 Transform::localEulerAngles() const { return localRotation_.eulerAngles(); }
-void Transform::setLocalEulerAngles(const Vector3& d) { setLocalRotation(Quaternion::Euler(d)); }
+Vector3 Transform::eulerAngles() const {
+    return rotation().eulerAngles();
+}
+void Transform::setEulerAngles(const Vector3& d) {
+    setRotation(Quaternion::Euler(d));
+}
+Vector3 Transform::localEulerAngles() const {
+    return localRotation_.eulerAngles();
+}
+void Transform::setLocalEulerAngles(const Vector3& d) {
+    setLocalRotation(Quaternion::Euler(d));
+}
 
 void Transform::setLocalPosition(const Vector3& p) {
     localPosition_ = p;
@@ -93,20 +105,34 @@ Vector3 Transform::lossyScale() const {
     return Vector3::Scale(parent_->lossyScale(), localScale_);
 }
 
-Vector3 Transform::forward() const { return rotation() * Vector3::forward(); }
-Vector3 Transform::right() const { return rotation() * Vector3::right(); }
-Vector3 Transform::up() const { return rotation() * Vector3::up(); }
+Vector3 Transform::forward() const {
+    return rotation() * Vector3::forward();
+}
+Vector3 Transform::right() const {
+    return rotation() * Vector3::right();
+}
+Vector3 Transform::up() const {
+    return rotation() * Vector3::up();
+}
 void Transform::setForward(const Vector3& d) {
     if (d.sqrMagnitude() > 0) setRotation(Quaternion::LookRotation(d, Vector3::up()));
 }
 
-Vector3 Transform::TransformPoint(const Vector3& p) const { return localToWorldMatrix().MultiplyPoint3x4(p); }
+Vector3 Transform::TransformPoint(const Vector3& p) const {
+    return localToWorldMatrix().MultiplyPoint3x4(p);
+}
 Vector3 Transform::InverseTransformPoint(const Vector3& p) const {
     return worldToLocalMatrix().MultiplyPoint3x4(p);
 }
-Vector3 Transform::TransformDirection(const Vector3& d) const { return rotation() * d; }
-Vector3 Transform::InverseTransformDirection(const Vector3& d) const { return Quaternion::Inverse(rotation()) * d; }
-Vector3 Transform::TransformVector(const Vector3& v) const { return localToWorldMatrix().MultiplyVector(v); }
+Vector3 Transform::TransformDirection(const Vector3& d) const {
+    return rotation() * d;
+}
+Vector3 Transform::InverseTransformDirection(const Vector3& d) const {
+    return Quaternion::Inverse(rotation()) * d;
+}
+Vector3 Transform::TransformVector(const Vector3& v) const {
+    return localToWorldMatrix().MultiplyVector(v);
+}
 
 void Transform::Translate(const Vector3& t, Space relativeTo) {
     if (relativeTo == Space::Self)
@@ -142,7 +168,9 @@ void Transform::LookAt(const Vector3& target, const Vector3& worldUp) {
     if (dir.sqrMagnitude() < 1e-12f) return;
     setRotation(Quaternion::LookRotation(dir, worldUp));
 }
-void Transform::LookAt(const Transform& target, const Vector3& worldUp) { LookAt(target.position(), worldUp); }
+void Transform::LookAt(const Transform& target, const Vector3& worldUp) {
+    LookAt(target.position(), worldUp);
+}
 
 Transform* Transform::root() const {
     const Transform* t = this;
@@ -171,8 +199,12 @@ void Transform::SetSiblingIndex(int index) {
     index = std::clamp(index, 0, static_cast<int>(s.size()));
     s.insert(s.begin() + index, this);
 }
-void Transform::SetAsFirstSibling() { SetSiblingIndex(0); }
-void Transform::SetAsLastSibling() { SetSiblingIndex(parent_ ? static_cast<int>(parent_->children_.size()) : 0); }
+void Transform::SetAsFirstSibling() {
+    SetSiblingIndex(0);
+}
+void Transform::SetAsLastSibling() {
+    SetSiblingIndex(parent_ ? static_cast<int>(parent_->children_.size()) : 0);
+}
 
 void Transform::RemoveChild(Transform* child) {
     auto it = std::find(children_.begin(), children_.end(), child);
@@ -188,7 +220,8 @@ bool Transform::IsChildOf(const Transform* ancestor) const {
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     if (newParent == parent_) return;
     if (newParent && newParent->IsChildOf(this)) {
-        Log::Error("SetParent: '", name(), "' cannot become a child of its own descendant '", newParent->name(), "'");
+        Log::Error("SetParent: '", name(), "' cannot become a child of its own descendant '",
+                   newParent->name(), "'");
         return;
     }
     const Vector3 worldPos = position();
@@ -207,7 +240,8 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     MarkDirty();
     GameObject* go = gameObject();
     if (go && !go->tearingDown_) {
-        Runtime::Current().impl().PropagateActive(go, parent_ ? parent_->gameObject()->activeInHierarchy() : true);
+        Runtime::Current().impl().PropagateActive(
+            go, parent_ ? parent_->gameObject()->activeInHierarchy() : true);
     }
 }
 
@@ -235,9 +269,17 @@ Transform* Transform::Find(std::string_view path) const {
 }
 
 // Component accessors that need the complete GameObject.
-Transform* Component::transform() const { return gameObject_->transform(); }
-const std::string& Component::name() const { return gameObject_->name(); }
-const std::string& Component::tag() const { return gameObject_->tag(); }
-bool Component::CompareTag(const std::string& tag) const { return gameObject_->CompareTag(tag); }
+Transform* Component::transform() const {
+    return gameObject_->transform();
+}
+const std::string& Component::name() const {
+    return gameObject_->name();
+}
+const std::string& Component::tag() const {
+    return gameObject_->tag();
+}
+bool Component::CompareTag(const std::string& tag) const {
+    return gameObject_->CompareTag(tag);
+}
 
 }  // namespace engine

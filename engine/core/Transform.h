@@ -23,7 +23,7 @@ public:
     void setPosition(const Vector3& worldPosition);
     Quaternion rotation() const;
     void setRotation(const Quaternion& worldRotation);
-    Vector3 eulerAngles() const;                  // degrees, each in [0, 360)
+    Vector3 eulerAngles() const;  // degrees, each in [0, 360)
     void setEulerAngles(const Vector3& degrees);
     Vector3 lossyScale() const;
     void SetPositionAndRotation(const Vector3& position, const Quaternion& rotation);
@@ -48,9 +48,9 @@ public:
     Matrix4x4 worldToLocalMatrix() const;
     Vector3 TransformPoint(const Vector3& local) const;
     Vector3 InverseTransformPoint(const Vector3& world) const;
-    Vector3 TransformDirection(const Vector3& local) const;     // rotation only
+    Vector3 TransformDirection(const Vector3& local) const;  // rotation only
     Vector3 InverseTransformDirection(const Vector3& world) const;
-    Vector3 TransformVector(const Vector3& local) const;        // rotation and scale
+    Vector3 TransformVector(const Vector3& local) const;  // rotation and scale
 
     void Translate(const Vector3& translation, Space relativeTo = Space::Self);
     void Rotate(const Vector3& eulerDegrees, Space relativeTo = Space::Self);

@@ -30,9 +30,9 @@ public:
     static bool GetMouseButton(int button);
     static bool GetMouseButtonDown(int button);
     static bool GetMouseButtonUp(int button);
-    static Vector3 mousePosition();        // pixels, bottom-left origin, z = 0
-    static Vector2 mousePositionDelta();   // pixels since the last frame
-    static Vector2 mouseScrollDelta();     // notches this frame
+    static Vector3 mousePosition();       // pixels, bottom-left origin, z = 0
+    static Vector2 mousePositionDelta();  // pixels since the last frame
+    static Vector2 mouseScrollDelta();    // notches this frame
     static bool mousePresent();
 
     static int touchCount();

@@ -29,7 +29,9 @@ float MoveTowards(float current, float target, float maxDelta) {
     return current + (target > current ? maxDelta : -maxDelta);
 }
 
-bool IsEnded(TouchPhase p) { return p == TouchPhase::Ended || p == TouchPhase::Canceled; }
+bool IsEnded(TouchPhase p) {
+    return p == TouchPhase::Ended || p == TouchPhase::Canceled;
+}
 
 }  // namespace
 
@@ -40,7 +42,9 @@ InputSystem::InputSystem() {
     if (Runtime::TryCurrent()) _processedFrame = Time::frameCount();
 }
 
-bool InputSystem::ValidKey(KeyCode key) { return IsKnownKeyCode(static_cast<int>(key)); }
+bool InputSystem::ValidKey(KeyCode key) {
+    return IsKnownKeyCode(static_cast<int>(key));
+}
 
 // ---- feeding -------------------------------------------------------------------------------
 
@@ -85,11 +89,15 @@ void InputSystem::FeedDevicePresence(bool mousePresent, bool touchSupported) {
     _touchSupported = touchSupported;
 }
 
-void InputSystem::FeedFocusLost() { _queue.push_back({EventKind::FocusLost, 0, false, TouchPhase::Began, {}, {}}); }
+void InputSystem::FeedFocusLost() {
+    _queue.push_back({EventKind::FocusLost, 0, false, TouchPhase::Began, {}, {}});
+}
 
 // ---- the frame pass ------------------------------------------------------------------------
 
-void InputSystem::OnFrameBegin() { EnsureFrame(); }
+void InputSystem::OnFrameBegin() {
+    EnsureFrame();
+}
 
 void InputSystem::EnsureFrame() const {
     Runtime* rt = Runtime::TryCurrent();
@@ -144,66 +152,67 @@ void InputSystem::ProcessFrame() {
 
 void InputSystem::Apply(const Event& e, FrameScratch& f) {
     switch (e.kind) {
-    case EventKind::Key: {
-        const int k = e.code;
-        if (f.keyBlocked[k]) {
-            f.carry.push_back(e);
+        case EventKind::Key: {
+            const int k = e.code;
+            if (f.keyBlocked[k]) {
+                f.carry.push_back(e);
+                return;
+            }
+            if (_keyHeld[k] == e.down) return;  // auto-repeat, or a release we never saw pressed
+            _keyHeld[k] = e.down;
+            (e.down ? _keyDown : _keyUp)[k] = true;
+            f.keyBlocked[k] = true;
             return;
         }
-        if (_keyHeld[k] == e.down) return;  // auto-repeat, or a release we never saw pressed
-        _keyHeld[k] = e.down;
-        (e.down ? _keyDown : _keyUp)[k] = true;
-        f.keyBlocked[k] = true;
-        return;
-    }
-    case EventKind::MouseButton: {
-        const int b = e.code;
-        if (f.buttonBlocked[b]) {
-            f.carry.push_back(e);
+        case EventKind::MouseButton: {
+            const int b = e.code;
+            if (f.buttonBlocked[b]) {
+                f.carry.push_back(e);
+                return;
+            }
+            if (_buttonHeld[b] == e.down) return;
+            _buttonHeld[b] = e.down;
+            (e.down ? _buttonDown : _buttonUp)[b] = true;
+            f.buttonBlocked[b] = true;
             return;
         }
-        if (_buttonHeld[b] == e.down) return;
-        _buttonHeld[b] = e.down;
-        (e.down ? _buttonDown : _buttonUp)[b] = true;
-        f.buttonBlocked[b] = true;
-        return;
-    }
-    case EventKind::MousePosition:
-        if (!_hasMousePosition) _mouseFrameStart = e.value;  // no jump from (0, 0) on the first report
-        _hasMousePosition = true;
-        _mousePosition = e.value;
-        return;
-    case EventKind::Scroll:
-        _scroll += e.value;
-        return;
-    case EventKind::Touch:
-        ApplyTouch(e, f);
-        return;
-    case EventKind::Text:
-        _inputString += e.text;
-        return;
-    case EventKind::FocusLost: {
-        // Releases go through the same rules, so a key pressed in this very frame still shows
-        // its press now and its release next frame.
-        for (int k = 0; k < kKeyCodeCount; ++k)
-            if (_keyHeld[k] || f.keyBlocked[k]) Apply({EventKind::Key, k, false, TouchPhase::Began, {}, {}}, f);
-        for (int b = 0; b < kMouseButtonCount; ++b)
-            if (_buttonHeld[b] || f.buttonBlocked[b])
-                Apply({EventKind::MouseButton, b, false, TouchPhase::Began, {}, {}}, f);
-        std::vector<std::pair<int, Vector2>> fingers;
-        for (const TouchState& s : _touchStates) fingers.emplace_back(s.touch.fingerId, s.touch.position);
-        for (int id : f.fingerBlocked)
-            if (std::none_of(fingers.begin(), fingers.end(), [id](auto& p) { return p.first == id; }))
-                fingers.emplace_back(id, Vector2());
-        for (auto& [id, pos] : fingers) {
-            // A finger still waiting to begin has no position yet; its cancel takes the last known.
-            Vector2 at = pos;
-            for (const Event& c : f.carry)
-                if (c.kind == EventKind::Touch && c.code == id) at = c.value;
-            Apply({EventKind::Touch, id, false, TouchPhase::Canceled, at, {}}, f);
+        case EventKind::MousePosition:
+            if (!_hasMousePosition) _mouseFrameStart = e.value;  // no jump from (0, 0) on the first report
+            _hasMousePosition = true;
+            _mousePosition = e.value;
+            return;
+        case EventKind::Scroll:
+            _scroll += e.value;
+            return;
+        case EventKind::Touch:
+            ApplyTouch(e, f);
+            return;
+        case EventKind::Text:
+            _inputString += e.text;
+            return;
+        case EventKind::FocusLost: {
+            // Releases go through the same rules, so a key pressed in this very frame still shows
+            // its press now and its release next frame.
+            for (int k = 0; k < kKeyCodeCount; ++k)
+                if (_keyHeld[k] || f.keyBlocked[k])
+                    Apply({EventKind::Key, k, false, TouchPhase::Began, {}, {}}, f);
+            for (int b = 0; b < kMouseButtonCount; ++b)
+                if (_buttonHeld[b] || f.buttonBlocked[b])
+                    Apply({EventKind::MouseButton, b, false, TouchPhase::Began, {}, {}}, f);
+            std::vector<std::pair<int, Vector2>> fingers;
+            for (const TouchState& s : _touchStates) fingers.emplace_back(s.touch.fingerId, s.touch.position);
+            for (int id : f.fingerBlocked)
+                if (std::none_of(fingers.begin(), fingers.end(), [id](auto& p) { return p.first == id; }))
+                    fingers.emplace_back(id, Vector2());
+            for (auto& [id, pos] : fingers) {
+                // A finger still waiting to begin has no position yet; its cancel takes the last known.
+                Vector2 at = pos;
+                for (const Event& c : f.carry)
+                    if (c.kind == EventKind::Touch && c.code == id) at = c.value;
+                Apply({EventKind::Touch, id, false, TouchPhase::Canceled, at, {}}, f);
+            }
+            return;
         }
-        return;
-    }
     }
 }
 
@@ -421,8 +430,10 @@ void InputSystem::SetVirtualAxis(std::string_view name, float value) {
         return;
     }
     auto it = _virtualAxes.find(name);
-    if (it == _virtualAxes.end()) _virtualAxes.emplace(std::string(name), value);
-    else it->second = value;
+    if (it == _virtualAxes.end())
+        _virtualAxes.emplace(std::string(name), value);
+    else
+        it->second = value;
 }
 
 void InputSystem::ClearVirtualAxis(std::string_view name) {
@@ -430,7 +441,9 @@ void InputSystem::ClearVirtualAxis(std::string_view name) {
     if (it != _virtualAxes.end()) _virtualAxes.erase(it);
 }
 
-bool InputSystem::HasVirtualAxis(std::string_view name) const { return _virtualAxes.find(name) != _virtualAxes.end(); }
+bool InputSystem::HasVirtualAxis(std::string_view name) const {
+    return _virtualAxes.find(name) != _virtualAxes.end();
+}
 
 void InputSystem::ResetInputAxes() {
     for (KeyboardAxis& a : _keyboardAxes) a.value = 0.f;

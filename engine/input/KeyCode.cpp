@@ -14,8 +14,10 @@ struct Names {
     void Range(KeyCode first, int count, const std::string& prefix, char firstChar, bool numeric) {
         for (int i = 0; i < count; ++i) {
             std::string n = prefix;
-            if (numeric) n += std::to_string(i + (firstChar - '0'));
-            else n += static_cast<char>(firstChar + i);
+            if (numeric)
+                n += std::to_string(i + (firstChar - '0'));
+            else
+                n += static_cast<char>(firstChar + i);
             table[static_cast<int>(first) + i] = n;
         }
     }

@@ -42,10 +42,13 @@ bool Bounds::IntersectRay(const Ray& ray, float& distance) const {
 
 Vector3 Bounds::ClosestPoint(const Vector3& p) const {
     const Vector3 lo = min(), hi = max();
-    return Vector3(Mathf::Clamp(p.x, lo.x, hi.x), Mathf::Clamp(p.y, lo.y, hi.y), Mathf::Clamp(p.z, lo.z, hi.z));
+    return Vector3(Mathf::Clamp(p.x, lo.x, hi.x), Mathf::Clamp(p.y, lo.y, hi.y),
+                   Mathf::Clamp(p.z, lo.z, hi.z));
 }
 
-float Bounds::SqrDistance(const Vector3& p) const { return (ClosestPoint(p) - p).sqrMagnitude(); }
+float Bounds::SqrDistance(const Vector3& p) const {
+    return (ClosestPoint(p) - p).sqrMagnitude();
+}
 
 std::ostream& operator<<(std::ostream& out, const Bounds& b) {
     return out << "Bounds(center " << b.center() << ", size " << b.size() << ')';

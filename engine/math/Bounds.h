@@ -31,7 +31,9 @@ public:
 
     bool Contains(const Vector3& point) const;
     // Grows the box just enough to hold point / other.
-    void Encapsulate(const Vector3& point) { SetMinMax(Vector3::Min(min(), point), Vector3::Max(max(), point)); }
+    void Encapsulate(const Vector3& point) {
+        SetMinMax(Vector3::Min(min(), point), Vector3::Max(max(), point));
+    }
     void Encapsulate(const Bounds& other) {
         Encapsulate(other._center - other._extents);
         Encapsulate(other._center + other._extents);
@@ -53,7 +55,9 @@ public:
     // Squared distance from point to the box; 0 inside.
     float SqrDistance(const Vector3& point) const;
 
-    friend bool operator==(const Bounds& a, const Bounds& b) { return a._center == b._center && a._extents == b._extents; }
+    friend bool operator==(const Bounds& a, const Bounds& b) {
+        return a._center == b._center && a._extents == b._extents;
+    }
     friend bool operator!=(const Bounds& a, const Bounds& b) { return !(a == b); }
 
 private:

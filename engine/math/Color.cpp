@@ -15,7 +15,9 @@ int HexDigit(char c) {
     return -1;
 }
 
-int ToByte(float f) { return f > 0.0f ? Mathf::RoundToInt(Mathf::Clamp01(f) * 255.0f) : 0; }
+int ToByte(float f) {
+    return f > 0.0f ? Mathf::RoundToInt(Mathf::Clamp01(f) * 255.0f) : 0;
+}
 
 }  // namespace
 
@@ -59,12 +61,24 @@ Color Color::HSVToRGB(float h, float s, float v, bool hdr) {
         const float q = v * (1.0f - s * f);
         const float t = v * (1.0f - s * (1.0f - f));
         switch (sector) {
-            case 0: c = Color(v, t, p); break;
-            case 1: c = Color(q, v, p); break;
-            case 2: c = Color(p, v, t); break;
-            case 3: c = Color(p, q, v); break;
-            case 4: c = Color(t, p, v); break;
-            default: c = Color(v, p, q); break;
+            case 0:
+                c = Color(v, t, p);
+                break;
+            case 1:
+                c = Color(q, v, p);
+                break;
+            case 2:
+                c = Color(p, v, t);
+                break;
+            case 3:
+                c = Color(p, q, v);
+                break;
+            case 4:
+                c = Color(t, p, v);
+                break;
+            default:
+                c = Color(v, p, q);
+                break;
         }
     }
     if (!hdr) {

@@ -32,9 +32,12 @@ struct Color {
     static constexpr Color clear() { return Color(0.0f, 0.0f, 0.0f, 0.0f); }
 
     // t clamped to [0, 1].
-    static Color Lerp(const Color& x, const Color& y, float t) { return LerpUnclamped(x, y, Mathf::Clamp01(t)); }
+    static Color Lerp(const Color& x, const Color& y, float t) {
+        return LerpUnclamped(x, y, Mathf::Clamp01(t));
+    }
     static Color LerpUnclamped(const Color& x, const Color& y, float t) {
-        return Color(x.r + (y.r - x.r) * t, x.g + (y.g - x.g) * t, x.b + (y.b - x.b) * t, x.a + (y.a - x.a) * t);
+        return Color(x.r + (y.r - x.r) * t, x.g + (y.g - x.g) * t, x.b + (y.b - x.b) * t,
+                     x.a + (y.a - x.a) * t);
     }
 
     // Parses "#RRGGBB" or "#RRGGBBAA" (hex digits in either case; the '#' may be left out; also the
@@ -57,18 +60,44 @@ struct Color {
     // True when every channel is within eps.
     static bool Approximately(const Color& x, const Color& y, float eps = 1e-4f);
 
-    Color& operator+=(const Color& o) { r += o.r; g += o.g; b += o.b; a += o.a; return *this; }
-    Color& operator*=(const Color& o) { r *= o.r; g *= o.g; b *= o.b; a *= o.a; return *this; }
-    Color& operator*=(float s) { r *= s; g *= s; b *= s; a *= s; return *this; }
+    Color& operator+=(const Color& o) {
+        r += o.r;
+        g += o.g;
+        b += o.b;
+        a += o.a;
+        return *this;
+    }
+    Color& operator*=(const Color& o) {
+        r *= o.r;
+        g *= o.g;
+        b *= o.b;
+        a *= o.a;
+        return *this;
+    }
+    Color& operator*=(float s) {
+        r *= s;
+        g *= s;
+        b *= s;
+        a *= s;
+        return *this;
+    }
 
-    friend Color operator+(const Color& x, const Color& y) { return Color(x.r + y.r, x.g + y.g, x.b + y.b, x.a + y.a); }
-    friend Color operator-(const Color& x, const Color& y) { return Color(x.r - y.r, x.g - y.g, x.b - y.b, x.a - y.a); }
+    friend Color operator+(const Color& x, const Color& y) {
+        return Color(x.r + y.r, x.g + y.g, x.b + y.b, x.a + y.a);
+    }
+    friend Color operator-(const Color& x, const Color& y) {
+        return Color(x.r - y.r, x.g - y.g, x.b - y.b, x.a - y.a);
+    }
     // Channel-wise product (tinting).
-    friend Color operator*(const Color& x, const Color& y) { return Color(x.r * y.r, x.g * y.g, x.b * y.b, x.a * y.a); }
+    friend Color operator*(const Color& x, const Color& y) {
+        return Color(x.r * y.r, x.g * y.g, x.b * y.b, x.a * y.a);
+    }
     friend Color operator*(const Color& x, float s) { return Color(x.r * s, x.g * s, x.b * s, x.a * s); }
     friend Color operator*(float s, const Color& x) { return Color(x.r * s, x.g * s, x.b * s, x.a * s); }
     friend Color operator/(const Color& x, float s) { return Color(x.r / s, x.g / s, x.b / s, x.a / s); }
-    friend bool operator==(const Color& x, const Color& y) { return x.r == y.r && x.g == y.g && x.b == y.b && x.a == y.a; }
+    friend bool operator==(const Color& x, const Color& y) {
+        return x.r == y.r && x.g == y.g && x.b == y.b && x.a == y.a;
+    }
     friend bool operator!=(const Color& x, const Color& y) { return !(x == y); }
 };
 

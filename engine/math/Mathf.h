@@ -21,9 +21,7 @@ struct Mathf {
     static float Clamp(float value, float min, float max) {
         return value < min ? min : (value > max ? max : value);
     }
-    static int Clamp(int value, int min, int max) {
-        return value < min ? min : (value > max ? max : value);
-    }
+    static int Clamp(int value, int min, int max) { return value < min ? min : (value > max ? max : value); }
     static float Clamp01(float value) { return Clamp(value, 0.0f, 1.0f); }
 
     static float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
@@ -141,7 +139,11 @@ struct Mathf {
         if (value <= 1) return 1;
         if (value > (1 << 30)) return 1 << 30;
         unsigned v = static_cast<unsigned>(value) - 1u;
-        v |= v >> 1; v |= v >> 2; v |= v >> 4; v |= v >> 8; v |= v >> 16;
+        v |= v >> 1;
+        v |= v >> 2;
+        v |= v >> 4;
+        v |= v >> 8;
+        v |= v >> 16;
         return static_cast<int>(v + 1u);
     }
     // Nearest power of two; a value half-way between two goes up (3 -> 4, 6 -> 8).

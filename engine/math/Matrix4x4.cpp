@@ -2,11 +2,10 @@
 
 #include <cmath>
 #include <cstring>
-#include <ostream>
-
 #include <glm/glm.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <ostream>
 
 namespace engine {
 
@@ -18,7 +17,9 @@ glm::mat4 G(const Matrix4x4& m) {
     return r;
 }
 
-Matrix4x4 M(const glm::mat4& g) { return Matrix4x4::FromColumnMajor(&g[0][0]); }
+Matrix4x4 M(const glm::mat4& g) {
+    return Matrix4x4::FromColumnMajor(&g[0][0]);
+}
 
 }  // namespace
 
@@ -40,7 +41,9 @@ Matrix4x4 Matrix4x4::FromColumnMajor(const float* sixteen) {
     return r;
 }
 
-Matrix4x4 Matrix4x4::identity() { return Matrix4x4(); }
+Matrix4x4 Matrix4x4::identity() {
+    return Matrix4x4();
+}
 
 Matrix4x4 Matrix4x4::zero() {
     Matrix4x4 r;
@@ -56,7 +59,9 @@ Matrix4x4 Matrix4x4::Translate(const Vector3& t) {
     return r;
 }
 
-Matrix4x4 Matrix4x4::Rotate(const Quaternion& q) { return TRS(Vector3::zero(), q, Vector3::one()); }
+Matrix4x4 Matrix4x4::Rotate(const Quaternion& q) {
+    return TRS(Vector3::zero(), q, Vector3::one());
+}
 
 Matrix4x4 Matrix4x4::Scale(const Vector3& s) {
     Matrix4x4 r;
@@ -90,8 +95,8 @@ Matrix4x4 Matrix4x4::TRS(const Vector3& position, const Quaternion& rotation, co
 }
 
 Matrix4x4 Matrix4x4::Perspective(float fovDegrees, float aspect, float zNear, float zFar) {
-    if (!(fovDegrees > 0.0f && fovDegrees < 180.0f) || !(aspect > 0.0f) || !(zNear > 0.0f) || !(zFar > 0.0f) ||
-        zNear == zFar) {
+    if (!(fovDegrees > 0.0f && fovDegrees < 180.0f) || !(aspect > 0.0f) || !(zNear > 0.0f) ||
+        !(zFar > 0.0f) || zNear == zFar) {
         return identity();
     }
     // Left-handed view space (camera looks down +z), OpenGL depth range [-1, 1].
@@ -113,18 +118,26 @@ Matrix4x4 Matrix4x4::inverse() const {
     return M(glm::inverse(g));
 }
 
-Matrix4x4 Matrix4x4::transpose() const { return M(glm::transpose(G(*this))); }
+Matrix4x4 Matrix4x4::transpose() const {
+    return M(glm::transpose(G(*this)));
+}
 
-float Matrix4x4::determinant() const { return glm::determinant(G(*this)); }
+float Matrix4x4::determinant() const {
+    return glm::determinant(G(*this));
+}
 
-bool Matrix4x4::isIdentity() const { return *this == identity(); }
+bool Matrix4x4::isIdentity() const {
+    return *this == identity();
+}
 
 Vector4 Matrix4x4::GetColumn(int i) const {
     const float* c = _m + i * 4;
     return Vector4(c[0], c[1], c[2], c[3]);
 }
 
-Vector4 Matrix4x4::GetRow(int i) const { return Vector4(_m[i], _m[4 + i], _m[8 + i], _m[12 + i]); }
+Vector4 Matrix4x4::GetRow(int i) const {
+    return Vector4(_m[i], _m[4 + i], _m[8 + i], _m[12 + i]);
+}
 
 void Matrix4x4::SetColumn(int i, const Vector4& c) {
     float* d = _m + i * 4;
@@ -157,7 +170,8 @@ Quaternion Matrix4x4::rotation() const {
     // A mirrored basis is reported as a negative x scale (see lossyScale).
     if (glm::dot(glm::cross(c0, c1), c2) < 0.0) c0 = -c0;
     const glm::dquat q = glm::normalize(glm::quat_cast(glm::dmat3(c0, c1, c2)));
-    return Quaternion(static_cast<float>(q.x), static_cast<float>(q.y), static_cast<float>(q.z), static_cast<float>(q.w));
+    return Quaternion(static_cast<float>(q.x), static_cast<float>(q.y), static_cast<float>(q.z),
+                      static_cast<float>(q.w));
 }
 
 Vector3 Matrix4x4::MultiplyPoint(const Vector3& p) const {

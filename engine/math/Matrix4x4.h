@@ -71,8 +71,7 @@ struct Matrix4x4 {
     }
     // Direction: upper 3x3 only, no translation.
     Vector3 MultiplyVector(const Vector3& v) const {
-        return Vector3(_m[0] * v.x + _m[4] * v.y + _m[8] * v.z,
-                       _m[1] * v.x + _m[5] * v.y + _m[9] * v.z,
+        return Vector3(_m[0] * v.x + _m[4] * v.y + _m[8] * v.z, _m[1] * v.x + _m[5] * v.y + _m[9] * v.z,
                        _m[2] * v.x + _m[6] * v.y + _m[10] * v.z);
     }
 

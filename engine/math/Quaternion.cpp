@@ -1,9 +1,8 @@
 #include "engine/math/Quaternion.h"
 
 #include <cmath>
-#include <ostream>
-
 #include <glm/gtc/quaternion.hpp>
+#include <ostream>
 
 #include "engine/math/Rotation_impl.h"
 
@@ -16,9 +15,12 @@ constexpr double kDeg2Rad = kPi / 180.0;
 constexpr double kRad2Deg = 180.0 / kPi;
 
 // glm's quaternion constructor takes w first.
-glm::dquat ToDQ(const Quaternion& q) { return glm::dquat(q.w, q.x, q.y, q.z); }
+glm::dquat ToDQ(const Quaternion& q) {
+    return glm::dquat(q.w, q.x, q.y, q.z);
+}
 Quaternion FromDQ(const glm::dquat& q) {
-    return Quaternion(static_cast<float>(q.x), static_cast<float>(q.y), static_cast<float>(q.z), static_cast<float>(q.w));
+    return Quaternion(static_cast<float>(q.x), static_cast<float>(q.y), static_cast<float>(q.z),
+                      static_cast<float>(q.w));
 }
 
 glm::dquat NormalizedD(const Quaternion& q) {
@@ -102,8 +104,8 @@ Quaternion Quaternion::Lerp(const Quaternion& a, const Quaternion& b, float t) {
 
 Quaternion Quaternion::LerpUnclamped(const Quaternion& a, const Quaternion& b, float t) {
     const float sign = Dot(a, b) < 0.0f ? -1.0f : 1.0f;
-    const Quaternion r(a.x + (sign * b.x - a.x) * t, a.y + (sign * b.y - a.y) * t, a.z + (sign * b.z - a.z) * t,
-                       a.w + (sign * b.w - a.w) * t);
+    const Quaternion r(a.x + (sign * b.x - a.x) * t, a.y + (sign * b.y - a.y) * t,
+                       a.z + (sign * b.z - a.z) * t, a.w + (sign * b.w - a.w) * t);
     return r.normalized();
 }
 
@@ -126,7 +128,9 @@ Quaternion Quaternion::Inverse(const Quaternion& q) {
     return Quaternion(-q.x / n, -q.y / n, -q.z / n, q.w / n);
 }
 
-Quaternion Quaternion::normalized() const { return FromDQ(NormalizedD(*this)); }
+Quaternion Quaternion::normalized() const {
+    return FromDQ(NormalizedD(*this));
+}
 
 Vector3 Quaternion::eulerAngles() const {
     const glm::dquat q = NormalizedD(*this);

@@ -62,10 +62,9 @@ struct Quaternion {
 
     // Rotation a after b: (a * b) * v == a * (b * v).
     friend Quaternion operator*(const Quaternion& a, const Quaternion& b) {
-        return Quaternion(a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y,
-                          a.w * b.y - a.x * b.z + a.y * b.w + a.z * b.x,
-                          a.w * b.z + a.x * b.y - a.y * b.x + a.z * b.w,
-                          a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z);
+        return Quaternion(
+            a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y, a.w * b.y - a.x * b.z + a.y * b.w + a.z * b.x,
+            a.w * b.z + a.x * b.y - a.y * b.x + a.z * b.w, a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z);
     }
     // Rotates v (q assumed unit length).
     friend Vector3 operator*(const Quaternion& q, const Vector3& v) {
@@ -73,8 +72,7 @@ struct Quaternion {
         const float tx = 2.0f * (q.y * v.z - q.z * v.y);
         const float ty = 2.0f * (q.z * v.x - q.x * v.z);
         const float tz = 2.0f * (q.x * v.y - q.y * v.x);
-        return Vector3(v.x + q.w * tx + (q.y * tz - q.z * ty),
-                       v.y + q.w * ty + (q.z * tx - q.x * tz),
+        return Vector3(v.x + q.w * tx + (q.y * tz - q.z * ty), v.y + q.w * ty + (q.z * tx - q.x * tz),
                        v.z + q.w * tz + (q.x * ty - q.y * tx));
     }
     // Same rotation within float noise: |Dot| > 1 - 1e-6. q and -q compare equal (same rotation).

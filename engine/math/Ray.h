@@ -11,7 +11,8 @@ public:
     // Defaults to a ray from the origin along +z.
     Ray() = default;
     // direction is normalised; a zero direction stays zero (GetPoint then returns origin).
-    Ray(const Vector3& origin, const Vector3& direction) : _origin(origin), _direction(direction.normalized()) {}
+    Ray(const Vector3& origin, const Vector3& direction)
+        : _origin(origin), _direction(direction.normalized()) {}
 
     const Vector3& origin() const { return _origin; }
     void setOrigin(const Vector3& origin) { _origin = origin; }

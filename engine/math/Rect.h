@@ -14,8 +14,10 @@ struct Rect {
     float height = 0.0f;
 
     constexpr Rect() = default;
-    constexpr Rect(float x_, float y_, float width_, float height_) : x(x_), y(y_), width(width_), height(height_) {}
-    constexpr Rect(const Vector2& position, const Vector2& size) : x(position.x), y(position.y), width(size.x), height(size.y) {}
+    constexpr Rect(float x_, float y_, float width_, float height_)
+        : x(x_), y(y_), width(width_), height(height_) {}
+    constexpr Rect(const Vector2& position, const Vector2& size)
+        : x(position.x), y(position.y), width(size.x), height(size.y) {}
     static constexpr Rect MinMaxRect(float xmin, float ymin, float xmax, float ymax) {
         return Rect(xmin, ymin, xmax - xmin, ymax - ymin);
     }
@@ -26,18 +28,35 @@ struct Rect {
     float xMax() const { return x + width; }
     float yMax() const { return y + height; }
     // Setting one edge keeps the opposite edge where it was.
-    void setXMin(float v) { const float mx = xMax(); x = v; width = mx - v; }
-    void setYMin(float v) { const float my = yMax(); y = v; height = my - v; }
+    void setXMin(float v) {
+        const float mx = xMax();
+        x = v;
+        width = mx - v;
+    }
+    void setYMin(float v) {
+        const float my = yMax();
+        y = v;
+        height = my - v;
+    }
     void setXMax(float v) { width = v - x; }
     void setYMax(float v) { height = v - y; }
 
     Vector2 position() const { return Vector2(x, y); }
-    void setPosition(const Vector2& p) { x = p.x; y = p.y; }
+    void setPosition(const Vector2& p) {
+        x = p.x;
+        y = p.y;
+    }
     Vector2 size() const { return Vector2(width, height); }
-    void setSize(const Vector2& s) { width = s.x; height = s.y; }
+    void setSize(const Vector2& s) {
+        width = s.x;
+        height = s.y;
+    }
     Vector2 center() const { return Vector2(x + width * 0.5f, y + height * 0.5f); }
     // Moves the rectangle, keeping its size.
-    void setCenter(const Vector2& c) { x = c.x - width * 0.5f; y = c.y - height * 0.5f; }
+    void setCenter(const Vector2& c) {
+        x = c.x - width * 0.5f;
+        y = c.y - height * 0.5f;
+    }
     Vector2 min() const { return Vector2(xMin(), yMin()); }
     Vector2 max() const { return Vector2(xMax(), yMax()); }
 

@@ -1,14 +1,15 @@
 #pragma once
 // Double-precision helpers shared by Vector3.cpp and Quaternion.cpp. Private to engine/math.
 #include <cmath>
-
 #include <glm/glm.hpp>
 
 #include "engine/math/Vector3.h"
 
 namespace engine::detail {
 
-inline glm::dvec3 ToD(const Vector3& v) { return glm::dvec3(v.x, v.y, v.z); }
+inline glm::dvec3 ToD(const Vector3& v) {
+    return glm::dvec3(v.x, v.y, v.z);
+}
 inline Vector3 FromD(const glm::dvec3& v) {
     return Vector3(static_cast<float>(v.x), static_cast<float>(v.y), static_cast<float>(v.z));
 }

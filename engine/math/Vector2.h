@@ -16,8 +16,14 @@ struct Vector2 {
     constexpr Vector2() = default;
     constexpr Vector2(float x_, float y_) : x(x_), y(y_) {}
 
-    float& operator[](int i) { assert(i >= 0 && i < 2); return i == 0 ? x : y; }
-    float operator[](int i) const { assert(i >= 0 && i < 2); return i == 0 ? x : y; }
+    float& operator[](int i) {
+        assert(i >= 0 && i < 2);
+        return i == 0 ? x : y;
+    }
+    float operator[](int i) const {
+        assert(i >= 0 && i < 2);
+        return i == 0 ? x : y;
+    }
 
     float sqrMagnitude() const { return x * x + y * y; }
     float magnitude() const { return std::sqrt(sqrMagnitude()); }
@@ -28,12 +34,36 @@ struct Vector2 {
     }
     void Normalize() { *this = normalized(); }
 
-    Vector2& operator+=(const Vector2& o) { x += o.x; y += o.y; return *this; }
-    Vector2& operator-=(const Vector2& o) { x -= o.x; y -= o.y; return *this; }
-    Vector2& operator*=(float s) { x *= s; y *= s; return *this; }
-    Vector2& operator/=(float s) { x /= s; y /= s; return *this; }
-    Vector2& operator*=(const Vector2& o) { x *= o.x; y *= o.y; return *this; }
-    Vector2& operator/=(const Vector2& o) { x /= o.x; y /= o.y; return *this; }
+    Vector2& operator+=(const Vector2& o) {
+        x += o.x;
+        y += o.y;
+        return *this;
+    }
+    Vector2& operator-=(const Vector2& o) {
+        x -= o.x;
+        y -= o.y;
+        return *this;
+    }
+    Vector2& operator*=(float s) {
+        x *= s;
+        y *= s;
+        return *this;
+    }
+    Vector2& operator/=(float s) {
+        x /= s;
+        y /= s;
+        return *this;
+    }
+    Vector2& operator*=(const Vector2& o) {
+        x *= o.x;
+        y *= o.y;
+        return *this;
+    }
+    Vector2& operator/=(const Vector2& o) {
+        x /= o.x;
+        y /= o.y;
+        return *this;
+    }
 
     static float Dot(const Vector2& a, const Vector2& b) { return a.x * b.x + a.y * b.y; }
     static float Distance(const Vector2& a, const Vector2& b) {
@@ -41,7 +71,9 @@ struct Vector2 {
         return std::sqrt(dx * dx + dy * dy);
     }
     // t clamped to [0, 1].
-    static Vector2 Lerp(const Vector2& a, const Vector2& b, float t) { return LerpUnclamped(a, b, Mathf::Clamp01(t)); }
+    static Vector2 Lerp(const Vector2& a, const Vector2& b, float t) {
+        return LerpUnclamped(a, b, Mathf::Clamp01(t));
+    }
     static Vector2 LerpUnclamped(const Vector2& a, const Vector2& b, float t) {
         return Vector2(a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t);
     }
@@ -49,13 +81,18 @@ struct Vector2 {
     static Vector2 MoveTowards(const Vector2& current, const Vector2& target, float maxDistanceDelta) {
         const float dx = target.x - current.x, dy = target.y - current.y;
         const float sq = dx * dx + dy * dy;
-        if (sq == 0.0f || (maxDistanceDelta >= 0.0f && sq <= maxDistanceDelta * maxDistanceDelta)) return target;
+        if (sq == 0.0f || (maxDistanceDelta >= 0.0f && sq <= maxDistanceDelta * maxDistanceDelta))
+            return target;
         const float d = std::sqrt(sq);
         return Vector2(current.x + dx / d * maxDistanceDelta, current.y + dy / d * maxDistanceDelta);
     }
     static Vector2 Scale(const Vector2& a, const Vector2& b) { return Vector2(a.x * b.x, a.y * b.y); }
-    static Vector2 Min(const Vector2& a, const Vector2& b) { return Vector2(std::fmin(a.x, b.x), std::fmin(a.y, b.y)); }
-    static Vector2 Max(const Vector2& a, const Vector2& b) { return Vector2(std::fmax(a.x, b.x), std::fmax(a.y, b.y)); }
+    static Vector2 Min(const Vector2& a, const Vector2& b) {
+        return Vector2(std::fmin(a.x, b.x), std::fmin(a.y, b.y));
+    }
+    static Vector2 Max(const Vector2& a, const Vector2& b) {
+        return Vector2(std::fmax(a.x, b.x), std::fmax(a.y, b.y));
+    }
     static Vector2 ClampMagnitude(const Vector2& v, float maxLength) {
         const float sq = v.sqrMagnitude();
         if (sq > maxLength * maxLength) {
@@ -88,16 +125,36 @@ struct Vector2 {
     static constexpr Vector2 right() { return Vector2(1.0f, 0.0f); }
 };
 
-inline Vector2 operator+(const Vector2& a, const Vector2& b) { return Vector2(a.x + b.x, a.y + b.y); }
-inline Vector2 operator-(const Vector2& a, const Vector2& b) { return Vector2(a.x - b.x, a.y - b.y); }
-inline Vector2 operator-(const Vector2& a) { return Vector2(-a.x, -a.y); }
-inline Vector2 operator*(const Vector2& a, float s) { return Vector2(a.x * s, a.y * s); }
-inline Vector2 operator*(float s, const Vector2& a) { return Vector2(a.x * s, a.y * s); }
-inline Vector2 operator/(const Vector2& a, float s) { return Vector2(a.x / s, a.y / s); }
-inline Vector2 operator*(const Vector2& a, const Vector2& b) { return Vector2(a.x * b.x, a.y * b.y); }
-inline Vector2 operator/(const Vector2& a, const Vector2& b) { return Vector2(a.x / b.x, a.y / b.y); }
-inline bool operator==(const Vector2& a, const Vector2& b) { return a.x == b.x && a.y == b.y; }
-inline bool operator!=(const Vector2& a, const Vector2& b) { return !(a == b); }
+inline Vector2 operator+(const Vector2& a, const Vector2& b) {
+    return Vector2(a.x + b.x, a.y + b.y);
+}
+inline Vector2 operator-(const Vector2& a, const Vector2& b) {
+    return Vector2(a.x - b.x, a.y - b.y);
+}
+inline Vector2 operator-(const Vector2& a) {
+    return Vector2(-a.x, -a.y);
+}
+inline Vector2 operator*(const Vector2& a, float s) {
+    return Vector2(a.x * s, a.y * s);
+}
+inline Vector2 operator*(float s, const Vector2& a) {
+    return Vector2(a.x * s, a.y * s);
+}
+inline Vector2 operator/(const Vector2& a, float s) {
+    return Vector2(a.x / s, a.y / s);
+}
+inline Vector2 operator*(const Vector2& a, const Vector2& b) {
+    return Vector2(a.x * b.x, a.y * b.y);
+}
+inline Vector2 operator/(const Vector2& a, const Vector2& b) {
+    return Vector2(a.x / b.x, a.y / b.y);
+}
+inline bool operator==(const Vector2& a, const Vector2& b) {
+    return a.x == b.x && a.y == b.y;
+}
+inline bool operator!=(const Vector2& a, const Vector2& b) {
+    return !(a == b);
+}
 
 std::ostream& operator<<(std::ostream& out, const Vector2& v);
 

@@ -37,14 +37,17 @@ Vector3 Vector3::RotateTowards(const Vector3& current, const Vector3& target, fl
     if (curMag < 1e-6 || tgtMag < 1e-6) return MoveTowards(current, target, maxMagnitudeDelta);
     const glm::dvec3 a = ToD(current) / curMag, b = ToD(target) / tgtMag;
     const double angle = detail::AngleBetween(a, b);
-    const double mag = Mathf::MoveTowards(static_cast<float>(curMag), static_cast<float>(tgtMag), maxMagnitudeDelta);
+    const double mag =
+        Mathf::MoveTowards(static_cast<float>(curMag), static_cast<float>(tgtMag), maxMagnitudeDelta);
     if (maxRadiansDelta >= angle) return FromD(b * mag);
     // Turning away stops once it points exactly opposite.
     const double step = std::max(static_cast<double>(maxRadiansDelta), angle - 3.14159265358979323846);
     return FromD(TurnTowards(a, b, step) * mag);
 }
 
-Vector3 Vector3::Slerp(const Vector3& a, const Vector3& b, float t) { return SlerpUnclamped(a, b, Mathf::Clamp01(t)); }
+Vector3 Vector3::Slerp(const Vector3& a, const Vector3& b, float t) {
+    return SlerpUnclamped(a, b, Mathf::Clamp01(t));
+}
 
 Vector3 Vector3::SlerpUnclamped(const Vector3& a, const Vector3& b, float t) {
     const double magA = a.magnitude(), magB = b.magnitude();

@@ -20,10 +20,16 @@ struct Vector3 {
     constexpr Vector3(float x_, float y_, float z_) : x(x_), y(y_), z(z_) {}
     constexpr Vector3(float x_, float y_) : x(x_), y(y_), z(0.0f) {}
     constexpr Vector3(const Vector2& v) : x(v.x), y(v.y), z(0.0f) {}  // NOLINT: implicit by design
-    constexpr operator Vector2() const { return Vector2(x, y); }       // NOLINT: implicit by design
+    constexpr operator Vector2() const { return Vector2(x, y); }      // NOLINT: implicit by design
 
-    float& operator[](int i) { assert(i >= 0 && i < 3); return i == 0 ? x : (i == 1 ? y : z); }
-    float operator[](int i) const { assert(i >= 0 && i < 3); return i == 0 ? x : (i == 1 ? y : z); }
+    float& operator[](int i) {
+        assert(i >= 0 && i < 3);
+        return i == 0 ? x : (i == 1 ? y : z);
+    }
+    float operator[](int i) const {
+        assert(i >= 0 && i < 3);
+        return i == 0 ? x : (i == 1 ? y : z);
+    }
 
     float sqrMagnitude() const { return x * x + y * y + z * z; }
     float magnitude() const { return std::sqrt(sqrMagnitude()); }
@@ -34,12 +40,42 @@ struct Vector3 {
     }
     void Normalize() { *this = normalized(); }
 
-    Vector3& operator+=(const Vector3& o) { x += o.x; y += o.y; z += o.z; return *this; }
-    Vector3& operator-=(const Vector3& o) { x -= o.x; y -= o.y; z -= o.z; return *this; }
-    Vector3& operator*=(float s) { x *= s; y *= s; z *= s; return *this; }
-    Vector3& operator/=(float s) { x /= s; y /= s; z /= s; return *this; }
-    Vector3& operator*=(const Vector3& o) { x *= o.x; y *= o.y; z *= o.z; return *this; }
-    Vector3& operator/=(const Vector3& o) { x /= o.x; y /= o.y; z /= o.z; return *this; }
+    Vector3& operator+=(const Vector3& o) {
+        x += o.x;
+        y += o.y;
+        z += o.z;
+        return *this;
+    }
+    Vector3& operator-=(const Vector3& o) {
+        x -= o.x;
+        y -= o.y;
+        z -= o.z;
+        return *this;
+    }
+    Vector3& operator*=(float s) {
+        x *= s;
+        y *= s;
+        z *= s;
+        return *this;
+    }
+    Vector3& operator/=(float s) {
+        x /= s;
+        y /= s;
+        z /= s;
+        return *this;
+    }
+    Vector3& operator*=(const Vector3& o) {
+        x *= o.x;
+        y *= o.y;
+        z *= o.z;
+        return *this;
+    }
+    Vector3& operator/=(const Vector3& o) {
+        x /= o.x;
+        y /= o.y;
+        z /= o.z;
+        return *this;
+    }
 
     static float Dot(const Vector3& a, const Vector3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
     // Standard component formula; in this left-handed space Cross(up, forward) == right.
@@ -55,7 +91,9 @@ struct Vector3 {
         return dx * dx + dy * dy + dz * dz;
     }
     // t clamped to [0, 1].
-    static Vector3 Lerp(const Vector3& a, const Vector3& b, float t) { return LerpUnclamped(a, b, Mathf::Clamp01(t)); }
+    static Vector3 Lerp(const Vector3& a, const Vector3& b, float t) {
+        return LerpUnclamped(a, b, Mathf::Clamp01(t));
+    }
     static Vector3 LerpUnclamped(const Vector3& a, const Vector3& b, float t) {
         return Vector3(a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t);
     }
@@ -63,7 +101,8 @@ struct Vector3 {
     static Vector3 MoveTowards(const Vector3& current, const Vector3& target, float maxDistanceDelta) {
         const float dx = target.x - current.x, dy = target.y - current.y, dz = target.z - current.z;
         const float sq = dx * dx + dy * dy + dz * dz;
-        if (sq == 0.0f || (maxDistanceDelta >= 0.0f && sq <= maxDistanceDelta * maxDistanceDelta)) return target;
+        if (sq == 0.0f || (maxDistanceDelta >= 0.0f && sq <= maxDistanceDelta * maxDistanceDelta))
+            return target;
         const float s = maxDistanceDelta / std::sqrt(sq);
         return Vector3(current.x + dx * s, current.y + dy * s, current.z + dz * s);
     }
@@ -86,7 +125,9 @@ struct Vector3 {
     static Vector3 Reflect(const Vector3& inDirection, const Vector3& inNormal) {
         return inDirection - inNormal * (2.0f * Dot(inNormal, inDirection));
     }
-    static Vector3 Scale(const Vector3& a, const Vector3& b) { return Vector3(a.x * b.x, a.y * b.y, a.z * b.z); }
+    static Vector3 Scale(const Vector3& a, const Vector3& b) {
+        return Vector3(a.x * b.x, a.y * b.y, a.z * b.z);
+    }
     static Vector3 Min(const Vector3& a, const Vector3& b) {
         return Vector3(std::fmin(a.x, b.x), std::fmin(a.y, b.y), std::fmin(a.z, b.z));
     }
@@ -123,20 +164,32 @@ struct Vector3 {
     static constexpr Vector3 right() { return Vector3(1.0f, 0.0f, 0.0f); }
     static constexpr Vector3 forward() { return Vector3(0.0f, 0.0f, 1.0f); }
     static constexpr Vector3 back() { return Vector3(0.0f, 0.0f, -1.0f); }
-    static constexpr Vector3 positiveInfinity() { return Vector3(Mathf::Infinity, Mathf::Infinity, Mathf::Infinity); }
+    static constexpr Vector3 positiveInfinity() {
+        return Vector3(Mathf::Infinity, Mathf::Infinity, Mathf::Infinity);
+    }
     static constexpr Vector3 negativeInfinity() {
         return Vector3(Mathf::NegativeInfinity, Mathf::NegativeInfinity, Mathf::NegativeInfinity);
     }
 
-    friend Vector3 operator+(const Vector3& a, const Vector3& b) { return Vector3(a.x + b.x, a.y + b.y, a.z + b.z); }
-    friend Vector3 operator-(const Vector3& a, const Vector3& b) { return Vector3(a.x - b.x, a.y - b.y, a.z - b.z); }
+    friend Vector3 operator+(const Vector3& a, const Vector3& b) {
+        return Vector3(a.x + b.x, a.y + b.y, a.z + b.z);
+    }
+    friend Vector3 operator-(const Vector3& a, const Vector3& b) {
+        return Vector3(a.x - b.x, a.y - b.y, a.z - b.z);
+    }
     friend Vector3 operator-(const Vector3& a) { return Vector3(-a.x, -a.y, -a.z); }
     friend Vector3 operator*(const Vector3& a, float s) { return Vector3(a.x * s, a.y * s, a.z * s); }
     friend Vector3 operator*(float s, const Vector3& a) { return Vector3(a.x * s, a.y * s, a.z * s); }
     friend Vector3 operator/(const Vector3& a, float s) { return Vector3(a.x / s, a.y / s, a.z / s); }
-    friend Vector3 operator*(const Vector3& a, const Vector3& b) { return Vector3(a.x * b.x, a.y * b.y, a.z * b.z); }
-    friend Vector3 operator/(const Vector3& a, const Vector3& b) { return Vector3(a.x / b.x, a.y / b.y, a.z / b.z); }
-    friend bool operator==(const Vector3& a, const Vector3& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
+    friend Vector3 operator*(const Vector3& a, const Vector3& b) {
+        return Vector3(a.x * b.x, a.y * b.y, a.z * b.z);
+    }
+    friend Vector3 operator/(const Vector3& a, const Vector3& b) {
+        return Vector3(a.x / b.x, a.y / b.y, a.z / b.z);
+    }
+    friend bool operator==(const Vector3& a, const Vector3& b) {
+        return a.x == b.x && a.y == b.y && a.z == b.z;
+    }
     friend bool operator!=(const Vector3& a, const Vector3& b) { return !(a == b); }
 };
 

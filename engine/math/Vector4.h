@@ -31,21 +31,36 @@ struct Vector4 {
 
     float sqrMagnitude() const { return x * x + y * y + z * z + w * w; }
     float magnitude() const { return std::sqrt(sqrMagnitude()); }
-    static float Dot(const Vector4& a, const Vector4& b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w; }
+    static float Dot(const Vector4& a, const Vector4& b) {
+        return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
+    }
     static Vector4 Lerp(const Vector4& a, const Vector4& b, float t) {
         t = Mathf::Clamp01(t);
-        return Vector4(a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t, a.w + (b.w - a.w) * t);
+        return Vector4(a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t,
+                       a.w + (b.w - a.w) * t);
     }
     static constexpr Vector4 zero() { return Vector4(0.0f, 0.0f, 0.0f, 0.0f); }
     static constexpr Vector4 one() { return Vector4(1.0f, 1.0f, 1.0f, 1.0f); }
 
-    friend Vector4 operator+(const Vector4& a, const Vector4& b) { return Vector4(a.x + b.x, a.y + b.y, a.z + b.z, a.w + b.w); }
-    friend Vector4 operator-(const Vector4& a, const Vector4& b) { return Vector4(a.x - b.x, a.y - b.y, a.z - b.z, a.w - b.w); }
+    friend Vector4 operator+(const Vector4& a, const Vector4& b) {
+        return Vector4(a.x + b.x, a.y + b.y, a.z + b.z, a.w + b.w);
+    }
+    friend Vector4 operator-(const Vector4& a, const Vector4& b) {
+        return Vector4(a.x - b.x, a.y - b.y, a.z - b.z, a.w - b.w);
+    }
     friend Vector4 operator-(const Vector4& a) { return Vector4(-a.x, -a.y, -a.z, -a.w); }
-    friend Vector4 operator*(const Vector4& a, float s) { return Vector4(a.x * s, a.y * s, a.z * s, a.w * s); }
-    friend Vector4 operator*(float s, const Vector4& a) { return Vector4(a.x * s, a.y * s, a.z * s, a.w * s); }
-    friend Vector4 operator/(const Vector4& a, float s) { return Vector4(a.x / s, a.y / s, a.z / s, a.w / s); }
-    friend bool operator==(const Vector4& a, const Vector4& b) { return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w; }
+    friend Vector4 operator*(const Vector4& a, float s) {
+        return Vector4(a.x * s, a.y * s, a.z * s, a.w * s);
+    }
+    friend Vector4 operator*(float s, const Vector4& a) {
+        return Vector4(a.x * s, a.y * s, a.z * s, a.w * s);
+    }
+    friend Vector4 operator/(const Vector4& a, float s) {
+        return Vector4(a.x / s, a.y / s, a.z / s, a.w / s);
+    }
+    friend bool operator==(const Vector4& a, const Vector4& b) {
+        return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w;
+    }
     friend bool operator!=(const Vector4& a, const Vector4& b) { return !(a == b); }
 };
 

@@ -17,10 +17,14 @@ NavigationWorld::Impl* Mesh() {
     return w.data ? &w : nullptr;
 }
 // Only area 0 exists (walkable ground); a mask without it finds nothing.
-bool AreaAllowed(int areaMask) { return (areaMask & 1) != 0; }
+bool AreaAllowed(int areaMask) {
+    return (areaMask & 1) != 0;
+}
 }  // namespace
 
-bool NavMesh::hasData() { return Mesh() != nullptr; }
+bool NavMesh::hasData() {
+    return Mesh() != nullptr;
+}
 
 bool NavMesh::SamplePosition(const Vector3& source, NavMeshHit* hit, float maxDistance, int areaMask) {
     if (hit) *hit = NavMeshHit{};
@@ -50,19 +54,22 @@ bool NavMesh::CalculatePath(const Vector3& source, const Vector3& target, int ar
     constexpr int kMaxPolys = 1024, kMaxCorners = 256;
     std::vector<dtPolyRef> polys(kMaxPolys);
     int npolys = 0;
-    const dtStatus s = w->data->query->findPath(start, end, Ptr(a), Ptr(b), &w->filter, polys.data(), &npolys, kMaxPolys);
+    const dtStatus s =
+        w->data->query->findPath(start, end, Ptr(a), Ptr(b), &w->filter, polys.data(), &npolys, kMaxPolys);
     if (dtStatusFailed(s) || npolys == 0) return false;
     Vector3 last = b;
     if (polys[static_cast<std::size_t>(npolys - 1)] != end)
-        w->data->query->closestPointOnPoly(polys[static_cast<std::size_t>(npolys - 1)], Ptr(b), &last.x, nullptr);
+        w->data->query->closestPointOnPoly(polys[static_cast<std::size_t>(npolys - 1)], Ptr(b), &last.x,
+                                           nullptr);
     std::vector<float> corners(kMaxCorners * 3);
     int ncorners = 0;
-    w->data->query->findStraightPath(Ptr(a), Ptr(last), polys.data(), npolys, corners.data(), nullptr, nullptr,
-                                     &ncorners, kMaxCorners);
+    w->data->query->findStraightPath(Ptr(a), Ptr(last), polys.data(), npolys, corners.data(), nullptr,
+                                     nullptr, &ncorners, kMaxCorners);
     if (path) {
-        for (int i = 0; i < ncorners; ++i) path->_corners.push_back(ToVec(&corners[static_cast<std::size_t>(i) * 3]));
+        for (int i = 0; i < ncorners; ++i)
+            path->_corners.push_back(ToVec(&corners[static_cast<std::size_t>(i) * 3]));
         path->_status = polys[static_cast<std::size_t>(npolys - 1)] == end ? NavMeshPathStatus::PathComplete
-                                                                          : NavMeshPathStatus::PathPartial;
+                                                                           : NavMeshPathStatus::PathPartial;
     }
     return true;
 }
@@ -77,7 +84,8 @@ bool NavMesh::Raycast(const Vector3& source, const Vector3& target, NavMeshHit* 
     float t = 0.0f, normal[3];
     dtPolyRef polys[256];
     int npolys = 0;
-    if (dtStatusFailed(w->data->query->raycast(start, Ptr(a), Ptr(target), &w->filter, &t, normal, polys, &npolys, 256)))
+    if (dtStatusFailed(
+            w->data->query->raycast(start, Ptr(a), Ptr(target), &w->filter, &t, normal, polys, &npolys, 256)))
         return false;
     const bool blocked = t <= 1.0f;
     const Vector3 end = blocked ? a + (target - a) * t : target;
@@ -89,6 +97,8 @@ bool NavMesh::Raycast(const Vector3& source, const Vector3& target, NavMeshHit* 
     return blocked;
 }
 
-void NavMesh::RemoveAllData() { NavigationWorld::Current().impl().Uninstall(); }
+void NavMesh::RemoveAllData() {
+    NavigationWorld::Current().impl().Uninstall();
+}
 
 }  // namespace engine

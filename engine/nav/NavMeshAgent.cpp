@@ -16,7 +16,9 @@ NavigationWorld::Impl* World() {
     NavigationWorld* w = NavigationWorld::TryCurrent();
     return w ? &w->impl() : nullptr;
 }
-float NonNegative(float v) { return v > 0.0f && std::isfinite(v) ? v : 0.0f; }
+float NonNegative(float v) {
+    return v > 0.0f && std::isfinite(v) ? v : 0.0f;
+}
 }  // namespace
 
 NavMeshAgent::NavMeshAgent() = default;
@@ -38,8 +40,12 @@ void NavMeshAgent::setAcceleration(float value) {
     _acceleration = NonNegative(value);
     PushParams();
 }
-void NavMeshAgent::setAngularSpeed(float degreesPerSecond) { _angularSpeed = NonNegative(degreesPerSecond); }
-void NavMeshAgent::setStoppingDistance(float value) { _stoppingDistance = NonNegative(value); }
+void NavMeshAgent::setAngularSpeed(float degreesPerSecond) {
+    _angularSpeed = NonNegative(degreesPerSecond);
+}
+void NavMeshAgent::setStoppingDistance(float value) {
+    _stoppingDistance = NonNegative(value);
+}
 void NavMeshAgent::setRadius(float value) {
     _radius = std::max(0.01f, NonNegative(value));
     PushParams();
@@ -48,12 +54,16 @@ void NavMeshAgent::setHeight(float value) {
     _height = std::max(0.01f, NonNegative(value));
     PushParams();
 }
-void NavMeshAgent::setBaseOffset(float value) { _baseOffset = std::isfinite(value) ? value : 0.0f; }
+void NavMeshAgent::setBaseOffset(float value) {
+    _baseOffset = std::isfinite(value) ? value : 0.0f;
+}
 void NavMeshAgent::setObstacleAvoidanceType(ObstacleAvoidanceType value) {
     _avoidance = value;
     PushParams();
 }
-void NavMeshAgent::setAvoidancePriority(int value) { _priority = value < 0 ? 0 : (value > 99 ? 99 : value); }
+void NavMeshAgent::setAvoidancePriority(int value) {
+    _priority = value < 0 ? 0 : (value > 99 ? 99 : value);
+}
 void NavMeshAgent::setIsStopped(bool value) {
     if (value == _isStopped) return;
     _isStopped = value;
@@ -63,7 +73,8 @@ void NavMeshAgent::setIsStopped(bool value) {
 bool NavMeshAgent::SetDestination(const Vector3& target) {
     NavigationWorld::Impl* w = World();
     if (!w || _crowdIndex < 0) {
-        Log::Warning("NavMeshAgent on '", name(), "': SetDestination needs an active agent on a navigation mesh");
+        Log::Warning("NavMeshAgent on '", name(),
+                     "': SetDestination needs an active agent on a navigation mesh");
         return false;
     }
     Vector3 on;
@@ -103,7 +114,9 @@ void NavMeshAgent::ResetPath() {
     if (w->crowd && _crowdIndex >= 0) w->crowd->resetMoveTarget(_crowdIndex);
 }
 
-bool NavMeshAgent::isOnNavMesh() const { return _crowdIndex >= 0; }
+bool NavMeshAgent::isOnNavMesh() const {
+    return _crowdIndex >= 0;
+}
 
 bool NavMeshAgent::pathPending() const {
     if (_requestPending) return true;
@@ -158,7 +171,9 @@ Vector3 NavMeshAgent::steeringTarget() const {
     return ag->ncorners > 0 ? ToVec(ag->cornerVerts) : ToVec(ag->npos);
 }
 
-void NavMeshAgent::OnEnable() { NavigationWorld::Current().impl().AddAgent(this); }
+void NavMeshAgent::OnEnable() {
+    NavigationWorld::Current().impl().AddAgent(this);
+}
 
 void NavMeshAgent::OnDisable() {
     if (NavigationWorld::Impl* w = World()) w->RemoveAgent(this);

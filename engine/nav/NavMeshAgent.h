@@ -100,13 +100,13 @@ private:
     bool _isStopped = false;
 
     Vector3 _destination;
-    bool _hasDestination = false;   // a destination was set and not reset
-    bool _arrived = false;          // within stopping distance of it; the crowd target is reset
-    bool _requestPending = false;   // SetDestination waits for the crowd to take it
-    Vector3 _requestedTarget;       // what the crowd last got as its move target
-    Vector3 _lastWritten;           // position this agent last gave its transform
+    bool _hasDestination = false;  // a destination was set and not reset
+    bool _arrived = false;         // within stopping distance of it; the crowd target is reset
+    bool _requestPending = false;  // SetDestination waits for the crowd to take it
+    Vector3 _requestedTarget;      // what the crowd last got as its move target
+    Vector3 _lastWritten;          // position this agent last gave its transform
     int _crowdIndex = -1;
-    int _slot = -1;                 // place in the navigation world's agent list
+    int _slot = -1;  // place in the navigation world's agent list
 };
 
 }  // namespace engine

@@ -38,7 +38,11 @@ struct Geometry {
 
 unsigned NextPow2(unsigned v) {
     v--;
-    v |= v >> 1; v |= v >> 2; v |= v >> 4; v |= v >> 8; v |= v >> 16;
+    v |= v >> 1;
+    v |= v >> 2;
+    v |= v >> 4;
+    v |= v >> 8;
+    v |= v >> 16;
     return v + 1;
 }
 int Log2(unsigned v) {
@@ -48,14 +52,14 @@ int Log2(unsigned v) {
 }
 
 bool Usable(const NavMeshBuildSettings& s) {
-    const bool ok = s.agentRadius >= 0.0f && s.agentHeight > 0.0f && s.agentClimb >= 0.0f && s.agentSlope > 0.0f &&
-                    s.agentSlope < 90.0f && s.cellSize > 0.0f && s.cellHeight > 0.0f && s.tileSize >= 8 &&
-                    s.tileSize <= 240 && s.maxObstacles > 0 && std::isfinite(s.agentRadius + s.agentHeight +
-                                                                              s.agentClimb + s.cellSize + s.cellHeight);
+    const bool ok = s.agentRadius >= 0.0f && s.agentHeight > 0.0f && s.agentClimb >= 0.0f &&
+                    s.agentSlope > 0.0f && s.agentSlope < 90.0f && s.cellSize > 0.0f && s.cellHeight > 0.0f &&
+                    s.tileSize >= 8 && s.tileSize <= 240 && s.maxObstacles > 0 &&
+                    std::isfinite(s.agentRadius + s.agentHeight + s.agentClimb + s.cellSize + s.cellHeight);
     if (!ok)
-        Log::Error("NavMeshBuilder: unusable settings (radius ", s.agentRadius, ", height ", s.agentHeight, ", climb ",
-                   s.agentClimb, ", slope ", s.agentSlope, ", cell ", s.cellSize, " x ", s.cellHeight, ", tile ",
-                   s.tileSize, ", obstacles ", s.maxObstacles, ")");
+        Log::Error("NavMeshBuilder: unusable settings (radius ", s.agentRadius, ", height ", s.agentHeight,
+                   ", climb ", s.agentClimb, ", slope ", s.agentSlope, ", cell ", s.cellSize, " x ",
+                   s.cellHeight, ", tile ", s.tileSize, ", obstacles ", s.maxObstacles, ")");
     return ok;
 }
 
@@ -65,7 +69,8 @@ bool Overlaps(const Bounds& filter, const float* mn, const float* mx) {
     return mn[0] <= b.x && mx[0] >= a.x && mn[1] <= b.y && mx[1] >= a.y && mn[2] <= b.z && mx[2] >= a.z;
 }
 
-void Gather(const NavMeshBuildSettings& s, const std::vector<Collider*>& sources, const Bounds& filter, Geometry& g) {
+void Gather(const NavMeshBuildSettings& s, const std::vector<Collider*>& sources, const Bounds& filter,
+            Geometry& g) {
     const float cosSlope = std::cos(s.agentSlope * Mathf::Deg2Rad);
     std::vector<float> v;
     std::vector<int> t;
@@ -150,15 +155,18 @@ bool BuildTile(const rcConfig& base, const Geometry& g, const std::vector<int>& 
     const float tcs = static_cast<float>(cfg.tileSize) * cfg.cs;
     cfg.bmin[0] = base.bmin[0] + static_cast<float>(tx) * tcs - static_cast<float>(cfg.borderSize) * cfg.cs;
     cfg.bmin[2] = base.bmin[2] + static_cast<float>(tz) * tcs - static_cast<float>(cfg.borderSize) * cfg.cs;
-    cfg.bmax[0] = base.bmin[0] + static_cast<float>(tx + 1) * tcs + static_cast<float>(cfg.borderSize) * cfg.cs;
-    cfg.bmax[2] = base.bmin[2] + static_cast<float>(tz + 1) * tcs + static_cast<float>(cfg.borderSize) * cfg.cs;
+    cfg.bmax[0] =
+        base.bmin[0] + static_cast<float>(tx + 1) * tcs + static_cast<float>(cfg.borderSize) * cfg.cs;
+    cfg.bmax[2] =
+        base.bmin[2] + static_cast<float>(tz + 1) * tcs + static_cast<float>(cfg.borderSize) * cfg.cs;
 
     std::vector<int> tris;
     std::vector<unsigned char> areas;
     tris.reserve(triIds.size() * 3);
     for (int id : triIds) {
-        tris.insert(tris.end(), {g.tris[static_cast<std::size_t>(id) * 3], g.tris[static_cast<std::size_t>(id) * 3 + 1],
-                                 g.tris[static_cast<std::size_t>(id) * 3 + 2]});
+        tris.insert(tris.end(),
+                    {g.tris[static_cast<std::size_t>(id) * 3], g.tris[static_cast<std::size_t>(id) * 3 + 1],
+                     g.tris[static_cast<std::size_t>(id) * 3 + 2]});
         areas.push_back(g.areas[static_cast<std::size_t>(id)]);
     }
 
@@ -173,18 +181,21 @@ bool BuildTile(const rcConfig& base, const Geometry& g, const std::vector<int>& 
         }
     } o;
     if (!o.solid || !o.chf || !o.lset) return false;
-    if (!rcCreateHeightfield(&ctx, *o.solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch)) return false;
+    if (!rcCreateHeightfield(&ctx, *o.solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch))
+        return false;
     if (!tris.empty() &&
-        !rcRasterizeTriangles(&ctx, g.verts.data(), static_cast<int>(g.verts.size() / 3), tris.data(), areas.data(),
-                              static_cast<int>(areas.size()), *o.solid, cfg.walkableClimb))
+        !rcRasterizeTriangles(&ctx, g.verts.data(), static_cast<int>(g.verts.size() / 3), tris.data(),
+                              areas.data(), static_cast<int>(areas.size()), *o.solid, cfg.walkableClimb))
         return false;
     rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *o.solid);
     rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *o.solid);
     rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *o.solid);
-    if (!rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *o.solid, *o.chf)) return false;
+    if (!rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *o.solid, *o.chf))
+        return false;
     // Unwalkable volumes are marked before erosion so agents keep their radius from them.
     for (const Geometry::Volume& v : g.volumes) {
-        if (v.bmax[0] < cfg.bmin[0] || v.bmin[0] > cfg.bmax[0] || v.bmax[2] < cfg.bmin[2] || v.bmin[2] > cfg.bmax[2])
+        if (v.bmax[0] < cfg.bmin[0] || v.bmin[0] > cfg.bmax[0] || v.bmax[2] < cfg.bmin[2] ||
+            v.bmin[2] > cfg.bmax[2])
             continue;
         rcMarkBoxArea(&ctx, v.bmin, v.bmax, RC_NULL_AREA, *o.chf);
     }
@@ -212,7 +223,8 @@ bool BuildTile(const rcConfig& base, const Geometry& g, const std::vector<int>& 
         header.hmax = static_cast<unsigned short>(layer.hmax);
         unsigned char* data = nullptr;
         int size = 0;
-        if (dtStatusFailed(dtBuildTileCacheLayer(&comp, &header, layer.heights, layer.areas, layer.cons, &data, &size)))
+        if (dtStatusFailed(
+                dtBuildTileCacheLayer(&comp, &header, layer.heights, layer.areas, layer.cons, &data, &size)))
             return false;
         out.layers.emplace_back(data, size);
     }
@@ -256,7 +268,8 @@ bool BuildFrom(const NavMeshBuildSettings& s, const std::vector<Collider*>& sour
     const int tw = (gw + cfg.tileSize - 1) / cfg.tileSize;
     const int th = (gh + cfg.tileSize - 1) / cfg.tileSize;
     if (tw <= 0 || th <= 0 || static_cast<long long>(tw) * th > 16384) {
-        Log::Error("NavMeshBuilder: ", tw, " x ", th, " tiles is out of range; use a larger tile or cell size");
+        Log::Error("NavMeshBuilder: ", tw, " x ", th,
+                   " tiles is out of range; use a larger tile or cell size");
         return false;
     }
 
@@ -279,8 +292,8 @@ bool BuildFrom(const NavMeshBuildSettings& s, const std::vector<Collider*>& sour
     tcp.maxTiles = tw * th * kLayersPerTile;
     tcp.maxObstacles = s.maxObstacles;
     data->cache.reset(dtAllocTileCache());
-    if (!data->cache ||
-        dtStatusFailed(data->cache->init(&tcp, data->alloc.get(), data->compressor.get(), data->process.get()))) {
+    if (!data->cache || dtStatusFailed(data->cache->init(&tcp, data->alloc.get(), data->compressor.get(),
+                                                         data->process.get()))) {
         Log::Error("NavMeshBuilder: could not set up the tile cache");
         return false;
     }
@@ -313,7 +326,10 @@ bool BuildFrom(const NavMeshBuildSettings& s, const std::vector<Collider*>& sour
     for (int i = 0; i < ntris; ++i) {
         float mn[2] = {1e30f, 1e30f}, mx[2] = {-1e30f, -1e30f};
         for (int k = 0; k < 3; ++k) {
-            const float* p = &g.verts[static_cast<std::size_t>(g.tris[static_cast<std::size_t>(i) * 3 + static_cast<std::size_t>(k)]) * 3];
+            const float* p =
+                &g.verts[static_cast<std::size_t>(
+                             g.tris[static_cast<std::size_t>(i) * 3 + static_cast<std::size_t>(k)]) *
+                         3];
             mn[0] = std::min(mn[0], p[0]);
             mx[0] = std::max(mx[0], p[0]);
             mn[1] = std::min(mn[1], p[2]);
@@ -330,7 +346,8 @@ bool BuildFrom(const NavMeshBuildSettings& s, const std::vector<Collider*>& sour
     for (int z = 0; z < th; ++z)
         for (int x = 0; x < tw; ++x) {
             TileLayers tile;
-            if (!BuildTile(cfg, g, buckets[static_cast<std::size_t>(z * tw + x)], x, z, *data->compressor, tile)) {
+            if (!BuildTile(cfg, g, buckets[static_cast<std::size_t>(z * tw + x)], x, z, *data->compressor,
+                           tile)) {
                 for (auto& [p, n] : tile.layers) dtFree(p);
                 Log::Error("NavMeshBuilder: tile ", x, ", ", z, " failed to build");
                 return false;

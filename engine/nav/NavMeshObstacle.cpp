@@ -14,7 +14,9 @@ NavMeshObstacle::~NavMeshObstacle() {
         if (NavigationWorld* w = NavigationWorld::TryCurrent()) w->impl().RemoveObstacle(this);
 }
 
-void NavMeshObstacle::MarkChanged() { _dirty = true; }
+void NavMeshObstacle::MarkChanged() {
+    _dirty = true;
+}
 
 void NavMeshObstacle::setShape(NavMeshObstacleShape value) {
     if (value == _shape) return;
@@ -32,15 +34,21 @@ void NavMeshObstacle::setSize(const Vector3& value) {
     _size = s;
     MarkChanged();
 }
-void NavMeshObstacle::setRadius(float value) { setSize(Vector3(std::fabs(value) * 2.0f, _size.y, std::fabs(value) * 2.0f)); }
-void NavMeshObstacle::setHeight(float value) { setSize(Vector3(_size.x, std::fabs(value), _size.z)); }
+void NavMeshObstacle::setRadius(float value) {
+    setSize(Vector3(std::fabs(value) * 2.0f, _size.y, std::fabs(value) * 2.0f));
+}
+void NavMeshObstacle::setHeight(float value) {
+    setSize(Vector3(_size.x, std::fabs(value), _size.z));
+}
 void NavMeshObstacle::setCarving(bool value) {
     if (value == _carving) return;
     _carving = value;
     MarkChanged();
 }
 
-void NavMeshObstacle::OnEnable() { NavigationWorld::Current().impl().AddObstacle(this); }
+void NavMeshObstacle::OnEnable() {
+    NavigationWorld::Current().impl().AddObstacle(this);
+}
 
 void NavMeshObstacle::OnDisable() {
     if (NavigationWorld* w = NavigationWorld::TryCurrent()) {

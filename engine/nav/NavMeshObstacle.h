@@ -62,10 +62,10 @@ private:
 
     bool _carved = false;
     bool _dirty = true;
-    std::uint32_t _ref = 0;          // tile-cache obstacle while carved
-    Vector3 _carvedAt;               // world position of the carve
-    Vector3 _carvedForward;          // and the object's forward then (boxes turn with it)
-    Vector3 _lastSeen;               // position at the last check
+    std::uint32_t _ref = 0;  // tile-cache obstacle while carved
+    Vector3 _carvedAt;       // world position of the carve
+    Vector3 _carvedForward;  // and the object's forward then (boxes turn with it)
+    Vector3 _lastSeen;       // position at the last check
     float _stillSeconds = 0.0f;
     int _slot = -1;
 };

@@ -25,7 +25,8 @@ bool NavMeshSurface::BuildNavMesh() {
             if (ActiveUnder(c, transform())) sources.push_back(c);
     } else {
         for (Collider* c : Object::FindObjectsOfType<Collider>(true))
-            if (c->isActiveAndEnabled() || (c->transform()->IsChildOf(transform()) && ActiveUnder(c, transform())))
+            if (c->isActiveAndEnabled() ||
+                (c->transform()->IsChildOf(transform()) && ActiveUnder(c, transform())))
                 sources.push_back(c);
     }
     _built = NavMeshBuilder::Build(_settings, sources);
@@ -45,6 +46,8 @@ void NavMeshSurface::OnEnable() {
     if (_buildOnEnable) BuildNavMesh();
 }
 
-void NavMeshSurface::OnDisable() { RemoveData(); }
+void NavMeshSurface::OnDisable() {
+    RemoveData();
+}
 
 }  // namespace engine

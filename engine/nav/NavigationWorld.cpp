@@ -22,8 +22,9 @@ using detail::ToVec;
 
 namespace detail {
 
-dtStatus PassThroughCompressor::compress(const unsigned char* buffer, const int bufferSize, unsigned char* compressed,
-                                         const int maxCompressedSize, int* compressedSize) {
+dtStatus PassThroughCompressor::compress(const unsigned char* buffer, const int bufferSize,
+                                         unsigned char* compressed, const int maxCompressedSize,
+                                         int* compressedSize) {
     if (bufferSize > maxCompressedSize) return DT_FAILURE | DT_BUFFER_TOO_SMALL;
     std::memcpy(compressed, buffer, static_cast<std::size_t>(bufferSize));
     *compressedSize = bufferSize;
@@ -83,7 +84,8 @@ dtCrowdAgentParams ParamsFor(const NavMeshAgent& a) {
     p.pathOptimizationRange = a.radius() * 30.0f;
     p.separationWeight = 2.0f;
     p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_SEPARATION;
-    if (a.obstacleAvoidanceType() != ObstacleAvoidanceType::None) p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
+    if (a.obstacleAvoidanceType() != ObstacleAvoidanceType::None)
+        p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
     p.obstacleAvoidanceType =
         static_cast<unsigned char>(std::max(0, static_cast<int>(a.obstacleAvoidanceType()) - 1));
     p.queryFilterType = 0;
@@ -141,11 +143,13 @@ void NavigationWorld::Impl::Uninstall() {
     data.reset();
 }
 
-dtPolyRef NavigationWorld::Impl::Nearest(const Vector3& p, const Vector3& halfExtents, Vector3* onMesh) const {
+dtPolyRef NavigationWorld::Impl::Nearest(const Vector3& p, const Vector3& halfExtents,
+                                         Vector3* onMesh) const {
     if (!data) return 0;
     dtPolyRef ref = 0;
     float nearest[3];
-    if (dtStatusFailed(data->query->findNearestPoly(Ptr(p), Ptr(halfExtents), &filter, &ref, nearest)) || !ref)
+    if (dtStatusFailed(data->query->findNearestPoly(Ptr(p), Ptr(halfExtents), &filter, &ref, nearest)) ||
+        !ref)
         return 0;
     if (onMesh) *onMesh = ToVec(nearest);
     return ref;
@@ -167,7 +171,8 @@ void NavigationWorld::Impl::RebuildCrowd(int capacity, float radius) {
     std::vector<Vector3> at(agents.size());
     for (std::size_t i = 0; i < agents.size(); ++i) {
         const dtCrowdAgent* ag = CrowdAgent(agents[i]);
-        at[i] = ag ? ToVec(ag->npos) : agents[i]->transform()->position() - Vector3(0, agents[i]->baseOffset(), 0);
+        at[i] = ag ? ToVec(ag->npos)
+                   : agents[i]->transform()->position() - Vector3(0, agents[i]->baseOffset(), 0);
         agents[i]->_crowdIndex = -1;
     }
     crowd.reset(dtAllocCrowd());
@@ -364,7 +369,8 @@ bool NavigationWorld::Impl::Carve(NavMeshObstacle* o) {
         status = WithRoom(*data->cache, data->mesh.get(),
                           [&] { return data->cache->addObstacle(Ptr(base), radius, height + below, &ref); });
     } else {
-        Vector3 half = Vector3::Scale(o->size(), as) * 0.5f + Vector3(s.agentRadius, below * 0.5f, s.agentRadius);
+        Vector3 half =
+            Vector3::Scale(o->size(), as) * 0.5f + Vector3(s.agentRadius, below * 0.5f, s.agentRadius);
         const Vector3 centre = c - Vector3(0, below * 0.5f, 0);
         const Vector3 f = t->forward();
         const float yaw = std::atan2(f.x, f.z);  // 0 facing +z, positive turning towards +x
@@ -413,8 +419,10 @@ void NavigationWorld::Impl::UpdateObstacles(float dt) {
     bool changed = false;
     for (NavMeshObstacle* o : obstacles) {
         const Vector3 p = o->transform()->position();
-        if (Vector3::SqrDistance(p, o->_lastSeen) > 1e-8f) o->_stillSeconds = 0.0f;
-        else o->_stillSeconds += dt;
+        if (Vector3::SqrDistance(p, o->_lastSeen) > 1e-8f)
+            o->_stillSeconds = 0.0f;
+        else
+            o->_stillSeconds += dt;
         o->_lastSeen = p;
         if (!o->carving()) {
             if (o->_carved) {
@@ -425,15 +433,17 @@ void NavigationWorld::Impl::UpdateObstacles(float dt) {
         }
         // A box that turned by more than a few degrees of yaw counts as moved too.
         const Vector3 f = o->transform()->forward();
-        const bool turned = o->_carved && o->shape() == NavMeshObstacleShape::Box &&
-                            Vector3::Angle(Vector3(f.x, 0, f.z), Vector3(o->_carvedForward.x, 0, o->_carvedForward.z)) > 5.0f;
+        const bool turned =
+            o->_carved && o->shape() == NavMeshObstacleShape::Box &&
+            Vector3::Angle(Vector3(f.x, 0, f.z), Vector3(o->_carvedForward.x, 0, o->_carvedForward.z)) > 5.0f;
         if (turned) o->_stillSeconds = 0.0f;
         const bool moved = o->_carved && (turned || Vector3::Distance(p, o->_carvedAt) > o->_moveThreshold);
         if (o->_carved && (moved || o->_dirty)) {
             Uncarve(o);
             changed = true;
         }
-        if (!o->_carved && (!o->_carveOnlyStationary || o->_stillSeconds >= o->_timeToStationary || o->_dirty)) {
+        if (!o->_carved &&
+            (!o->_carveOnlyStationary || o->_stillSeconds >= o->_timeToStationary || o->_dirty)) {
             changed |= Carve(o);
         }
         o->_dirty = false;
@@ -495,7 +505,8 @@ void NavigationWorld::Impl::Update(float dt) {
         const Vector3 now = a->transform()->position();
         if (Vector3::SqrDistance(now, a->_lastWritten) <= 1e-8f) continue;
         TakeOutOfCrowd(a);
-        if (PlaceAgent(a, now - Vector3(0, a->baseOffset(), 0)) && a->_hasDestination && !a->_arrived) QueueRequest(a);
+        if (PlaceAgent(a, now - Vector3(0, a->baseOffset(), 0)) && a->_hasDestination && !a->_arrived)
+            QueueRequest(a);
     }
     HandOutRequests();
     if (!(dt > 0.0f)) return;
@@ -508,12 +519,14 @@ void NavigationWorld::Impl::Update(float dt) {
         // Brake ahead of the stopping point: no faster than what the acceleration can still
         // stop in the distance left (the crowd itself only slows down near the path's end).
         float maxSpeed = a->isStopped() ? 0.0f : a->speed();
-        if (a->_hasDestination && !a->_arrived && ag->targetState == DT_CROWDAGENT_TARGET_VALID && EndInSight(ag)) {
+        if (a->_hasDestination && !a->_arrived && ag->targetState == DT_CROWDAGENT_TARGET_VALID &&
+            EndInSight(ag)) {
             const float left = std::max(0.0f, Remaining(a, ag) - a->stoppingDistance());
             maxSpeed = std::min(maxSpeed, std::max(std::sqrt(2.0f * a->acceleration() * left), 0.1f));
         }
         ag->params.maxSpeed = maxSpeed;
-        const bool due = (static_cast<std::uint64_t>(a->_slot) + updates) % static_cast<std::uint64_t>(interval) == 0;
+        const bool due =
+            (static_cast<std::uint64_t>(a->_slot) + updates) % static_cast<std::uint64_t>(interval) == 0;
         if (due && a->obstacleAvoidanceType() != ObstacleAvoidanceType::None)
             ag->params.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
         else
@@ -533,28 +546,38 @@ void NavigationWorld::Impl::Update(float dt) {
 NavigationWorld::NavigationWorld() : _impl(std::make_unique<Impl>(*this)) {}
 NavigationWorld::~NavigationWorld() = default;
 
-NavigationWorld& NavigationWorld::Current() { return Runtime::Current().GetSystem<NavigationWorld>(); }
+NavigationWorld& NavigationWorld::Current() {
+    return Runtime::Current().GetSystem<NavigationWorld>();
+}
 NavigationWorld* NavigationWorld::TryCurrent() {
     Runtime* rt = Runtime::TryCurrent();
     return rt ? rt->FindSystem<NavigationWorld>() : nullptr;
 }
 
-void NavigationWorld::OnUpdateEnd() { _impl->Update(Time::deltaTime()); }
-void NavigationWorld::UpdateCrowd(float deltaSeconds) { _impl->Update(deltaSeconds); }
+void NavigationWorld::OnUpdateEnd() {
+    _impl->Update(Time::deltaTime());
+}
+void NavigationWorld::UpdateCrowd(float deltaSeconds) {
+    _impl->Update(deltaSeconds);
+}
 
 void NavigationWorld::OnSceneUnloading() {
     // The mesh belongs to the location being unloaded; agents that survive wait for the next.
     _impl->Uninstall();
 }
 
-bool NavigationWorld::hasMesh() const { return _impl->data != nullptr; }
+bool NavigationWorld::hasMesh() const {
+    return _impl->data != nullptr;
+}
 int NavigationWorld::agentCount() const {
     int n = 0;
     for (NavMeshAgent* a : _impl->agents)
         if (a->_crowdIndex >= 0) ++n;
     return n;
 }
-int NavigationWorld::obstacleCount() const { return _impl->carved; }
+int NavigationWorld::obstacleCount() const {
+    return _impl->carved;
+}
 int NavigationWorld::tileCount() const {
     if (!_impl->data) return 0;
     int n = 0;
@@ -565,6 +588,8 @@ int NavigationWorld::tileCount() const {
     }
     return n;
 }
-std::uint64_t NavigationWorld::updateCount() const { return _impl->updates; }
+std::uint64_t NavigationWorld::updateCount() const {
+    return _impl->updates;
+}
 
 }  // namespace engine

@@ -43,8 +43,8 @@ public:
     void OnSceneUnloading() override;
 
     bool hasMesh() const;
-    int agentCount() const;       // agents in the crowd
-    int obstacleCount() const;    // carves in the mesh
+    int agentCount() const;     // agents in the crowd
+    int obstacleCount() const;  // carves in the mesh
     int tileCount() const;
     // Crowd updates run so far.
     std::uint64_t updateCount() const;

@@ -58,8 +58,12 @@ struct NavData {
     int tilesX = 0, tilesZ = 0;
 };
 
-inline const float* Ptr(const Vector3& v) { return &v.x; }
-inline Vector3 ToVec(const float* p) { return Vector3(p[0], p[1], p[2]); }
+inline const float* Ptr(const Vector3& v) {
+    return &v.x;
+}
+inline Vector3 ToVec(const float* p) {
+    return Vector3(p[0], p[1], p[2]);
+}
 
 }  // namespace detail
 
@@ -73,11 +77,11 @@ struct NavigationWorld::Impl {
     int crowdCapacity = 0;
     float crowdRadius = 0.0f;
     dtQueryFilter filter;
-    unsigned meshId = 0;   // bumps with every install, so a surface knows whether its mesh is current
+    unsigned meshId = 0;  // bumps with every install, so a surface knows whether its mesh is current
 
-    std::vector<NavMeshAgent*> agents;          // enabled agents, on or off the mesh
-    std::vector<NavMeshObstacle*> obstacles;    // enabled obstacles
-    std::vector<NavMeshAgent*> requests;        // destinations waiting for the crowd, oldest first
+    std::vector<NavMeshAgent*> agents;        // enabled agents, on or off the mesh
+    std::vector<NavMeshObstacle*> obstacles;  // enabled obstacles
+    std::vector<NavMeshAgent*> requests;      // destinations waiting for the crowd, oldest first
     std::uint64_t updates = 0;
     int carved = 0;
 

@@ -96,9 +96,13 @@ bool Collider::Raycast(const Ray& ray, RaycastHit* hitInfo, float maxDistance) c
     return true;
 }
 
-Vector3 Collider::ClosestPointOnBounds(const Vector3& position) const { return bounds().ClosestPoint(position); }
+Vector3 Collider::ClosestPointOnBounds(const Vector3& position) const {
+    return bounds().ClosestPoint(position);
+}
 
-void Collider::OnEnable() { PhysicsWorld::Current().impl().Register(_state.get()); }
+void Collider::OnEnable() {
+    PhysicsWorld::Current().impl().Register(_state.get());
+}
 
 void Collider::OnDisable() {
     if (_state->world) _state->world->Unregister(_state.get());

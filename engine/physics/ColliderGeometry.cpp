@@ -1,10 +1,9 @@
-#include "engine/physics/ColliderGeometry_impl.h"
-
 #include <cmath>
 
 #include "engine/core/GameObject.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/ColliderGeometry_impl.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
@@ -75,7 +74,8 @@ void Round(Out& out, const Transform* t, const Vector3& center, float radius, fl
 
 }  // namespace
 
-int AppendColliderTriangles(const Collider& collider, std::vector<float>& vertices, std::vector<int>& indices) {
+int AppendColliderTriangles(const Collider& collider, std::vector<float>& vertices,
+                            std::vector<int>& indices) {
     Out out{vertices, indices, static_cast<int>(vertices.size() / 3)};
     const Transform* t = collider.transform();
     switch (collider.kind()) {
@@ -89,7 +89,8 @@ int AppendColliderTriangles(const Collider& collider, std::vector<float>& vertic
                 c[k] = out.Add(t->TransformPoint(local));
             }
             // Faces: -x, +x, -y, +y, -z, +z (winding does not matter to the voxeliser).
-            const int faces[6][4] = {{0, 2, 6, 4}, {1, 5, 7, 3}, {0, 4, 5, 1}, {2, 3, 7, 6}, {0, 1, 3, 2}, {4, 6, 7, 5}};
+            const int faces[6][4] = {{0, 2, 6, 4}, {1, 5, 7, 3}, {0, 4, 5, 1},
+                                     {2, 3, 7, 6}, {0, 1, 3, 2}, {4, 6, 7, 5}};
             for (const auto& f : faces) {
                 out.Tri(c[f[0]], c[f[1]], c[f[2]]);
                 out.Tri(c[f[0]], c[f[2]], c[f[3]]);
@@ -103,7 +104,8 @@ int AppendColliderTriangles(const Collider& collider, std::vector<float>& vertic
         }
         case ColliderKind::Capsule: {
             const auto& c = static_cast<const CapsuleCollider&>(collider);
-            Round(out, t, c.center(), c.radius(), std::max(0.0f, c.height() * 0.5f - c.radius()), c.direction());
+            Round(out, t, c.center(), c.radius(), std::max(0.0f, c.height() * 0.5f - c.radius()),
+                  c.direction());
             break;
         }
         case ColliderKind::Mesh: {
@@ -119,11 +121,13 @@ int AppendColliderTriangles(const Collider& collider, std::vector<float>& vertic
             if (tc.heights().empty()) break;
             const Vector3 o = t->position();
             const int rx = tc.resolutionX(), rz = tc.resolutionZ();
-            const float dx = tc.sizeX() / static_cast<float>(rx - 1), dz = tc.sizeZ() / static_cast<float>(rz - 1);
+            const float dx = tc.sizeX() / static_cast<float>(rx - 1),
+                        dz = tc.sizeZ() / static_cast<float>(rz - 1);
             const int first = static_cast<int>(vertices.size() / 3);
             for (int z = 0; z < rz; ++z)
                 for (int x = 0; x < rx; ++x)
-                    out.Add(Vector3(o.x + dx * static_cast<float>(x), o.y + tc.heights()[static_cast<std::size_t>(z * rx + x)],
+                    out.Add(Vector3(o.x + dx * static_cast<float>(x),
+                                    o.y + tc.heights()[static_cast<std::size_t>(z * rx + x)],
                                     o.z + dz * static_cast<float>(z)));
             // Same split as the collision shape: along (x + 1, z)-(x, z + 1).
             for (int z = 0; z + 1 < rz; ++z)

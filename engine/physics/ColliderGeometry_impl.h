@@ -12,7 +12,8 @@ namespace detail {
 // Appends the collider's surface in world space: three floats per vertex, three indices per
 // triangle (indices count from the vertices already in `vertices`). Round shapes are
 // approximated by a few facets. Returns the number of triangles appended.
-int AppendColliderTriangles(const Collider& collider, std::vector<float>& vertices, std::vector<int>& indices);
+int AppendColliderTriangles(const Collider& collider, std::vector<float>& vertices,
+                            std::vector<int>& indices);
 
 // Whether no enabled dynamic (non-kinematic) body on its object or above moves the collider.
 bool ColliderIsStatic(const Collider& collider);

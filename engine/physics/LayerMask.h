@@ -19,11 +19,13 @@ public:
     static constexpr int kDefaultRaycastLayers = ~(1 << kIgnoreRaycastLayer);
 
     constexpr LayerMask() = default;
-    constexpr LayerMask(int mask) : _mask(mask) {}  // NOLINT: implicit like an int mask
+    constexpr LayerMask(int mask) : _mask(mask) {}    // NOLINT: implicit like an int mask
     constexpr operator int() const { return _mask; }  // NOLINT
     constexpr int value() const { return _mask; }
     constexpr void setValue(int mask) { _mask = mask; }
-    constexpr bool Contains(int layer) const { return layer >= 0 && layer < kLayerCount && (_mask >> layer) & 1; }
+    constexpr bool Contains(int layer) const {
+        return layer >= 0 && layer < kLayerCount && (_mask >> layer) & 1;
+    }
 
     // The layer index of a name, or -1 (with no log line) for a name the table does not hold.
     static int NameToLayer(std::string_view name);

@@ -35,7 +35,8 @@ struct ClosestRay final : btCollisionWorld::RayResultCallback {
     explicit ClosestRay(RayFilter filter) : f(filter) {}
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return ObjectMayMatch(*f.w, static_cast<const btCollisionObject*>(proxy->m_clientObject), f.mask, f.triggers);
+        return ObjectMayMatch(*f.w, static_cast<const btCollisionObject*>(proxy->m_clientObject), f.mask,
+                              f.triggers);
     }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
         const int part = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
@@ -44,8 +45,9 @@ struct ClosestRay final : btCollisionWorld::RayResultCallback {
         m_closestHitFraction = r.m_hitFraction;
         m_collisionObject = r.m_collisionObject;
         hit = s;
-        normal = normalInWorldSpace ? r.m_hitNormalLocal
-                                    : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        normal = normalInWorldSpace
+                     ? r.m_hitNormalLocal
+                     : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         triangle = s->standalone() ? part : -1;
         return r.m_hitFraction;
     }
@@ -63,7 +65,8 @@ struct AllRay final : btCollisionWorld::RayResultCallback {
     explicit AllRay(RayFilter filter) : f(filter) {}
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return ObjectMayMatch(*f.w, static_cast<const btCollisionObject*>(proxy->m_clientObject), f.mask, f.triggers);
+        return ObjectMayMatch(*f.w, static_cast<const btCollisionObject*>(proxy->m_clientObject), f.mask,
+                              f.triggers);
     }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
         const int part = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
@@ -90,7 +93,8 @@ struct SweepBase : btCollisionWorld::ConvexResultCallback {
     explicit SweepBase(RayFilter filter) : f(filter) {}
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return ObjectMayMatch(*f.w, static_cast<const btCollisionObject*>(proxy->m_clientObject), f.mask, f.triggers);
+        return ObjectMayMatch(*f.w, static_cast<const btCollisionObject*>(proxy->m_clientObject), f.mask,
+                              f.triggers);
     }
     ColliderState* Take(const btCollisionWorld::LocalConvexResult& r) const {
         const int part = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
@@ -100,7 +104,8 @@ struct SweepBase : btCollisionWorld::ConvexResultCallback {
         return s;
     }
     static btVector3 Normal(const btCollisionWorld::LocalConvexResult& r, bool inWorld) {
-        return inWorld ? r.m_hitNormalLocal : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        return inWorld ? r.m_hitNormalLocal
+                       : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
     }
 };
 
@@ -148,23 +153,24 @@ struct Overlap final : btCollisionWorld::ContactResultCallback {
     Overlap(RayFilter filter, const btCollisionObject* query) : f(filter), self(query) {}
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return ObjectMayMatch(*f.w, static_cast<const btCollisionObject*>(proxy->m_clientObject), f.mask, f.triggers);
+        return ObjectMayMatch(*f.w, static_cast<const btCollisionObject*>(proxy->m_clientObject), f.mask,
+                              f.triggers);
     }
     btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
                              const btCollisionObjectWrapper* w1, int, int index1) override {
         // Points within the collision margin are reported too; only touching counts.
         if (cp.getDistance() > 0.0f) return 0;
         const bool first = w0->getCollisionObject() == self;
-        ColliderState* s = PhysicsWorld::Impl::Resolve(first ? w1->getCollisionObject() : w0->getCollisionObject(),
-                                                       first ? index1 : index0);
+        ColliderState* s = PhysicsWorld::Impl::Resolve(
+            first ? w1->getCollisionObject() : w0->getCollisionObject(), first ? index1 : index0);
         if (!s || !f.w->Accepts(s->collider, f.mask, f.triggers)) return 0;
         if (std::find(found.begin(), found.end(), s) == found.end()) found.push_back(s);
         return 0;
     }
 };
 
-std::vector<ColliderState*> OverlapShape(PhysicsWorld::Impl& w, btCollisionShape* shape, const btTransform& pose,
-                                         int mask, bool triggers) {
+std::vector<ColliderState*> OverlapShape(PhysicsWorld::Impl& w, btCollisionShape* shape,
+                                         const btTransform& pose, int mask, bool triggers) {
     btCollisionObject probe;
     probe.setCollisionShape(shape);
     probe.setWorldTransform(pose);
@@ -173,7 +179,8 @@ std::vector<ColliderState*> OverlapShape(PhysicsWorld::Impl& w, btCollisionShape
     return std::move(cb.found);
 }
 
-RaycastHit MakeHit(ColliderState* s, const btVector3& point, const btVector3& normal, float distance, int triangle) {
+RaycastHit MakeHit(ColliderState* s, const btVector3& point, const btVector3& normal, float distance,
+                   int triangle) {
     RaycastHit h;
     h.collider = s->collider;
     h.point = FromBt(point);
@@ -183,8 +190,8 @@ RaycastHit MakeHit(ColliderState* s, const btVector3& point, const btVector3& no
     return h;
 }
 
-bool CastRay(const Vector3& origin, const Vector3& direction, RaycastHit* hitInfo, float maxDistance, int mask,
-             QueryTriggerInteraction q) {
+bool CastRay(const Vector3& origin, const Vector3& direction, RaycastHit* hitInfo, float maxDistance,
+             int mask, QueryTriggerInteraction q) {
     const Vector3 dir = direction.normalized();
     if (dir == Vector3::zero()) return false;
     PhysicsWorld::Impl& w = World();
@@ -201,8 +208,8 @@ bool CastRay(const Vector3& origin, const Vector3& direction, RaycastHit* hitInf
     return true;
 }
 
-int CastRayAll(const Vector3& origin, const Vector3& direction, std::vector<RaycastHit>& out, float maxDistance,
-               int mask, QueryTriggerInteraction q) {
+int CastRayAll(const Vector3& origin, const Vector3& direction, std::vector<RaycastHit>& out,
+               float maxDistance, int mask, QueryTriggerInteraction q) {
     out.clear();
     const Vector3 dir = direction.normalized();
     if (dir == Vector3::zero()) return 0;
@@ -213,23 +220,36 @@ int CastRayAll(const Vector3& origin, const Vector3& direction, std::vector<Rayc
     AllRay cb(RayFilter{&w, mask, w.HitTriggers(q)});
     w.world.rayTest(from, to, cb);
     out.reserve(cb.hits.size());
-    for (const AllRay::Hit& h : cb.hits) out.push_back(MakeHit(h.s, from.lerp(to, h.fraction), h.normal, h.fraction * len, h.triangle));
+    for (const AllRay::Hit& h : cb.hits)
+        out.push_back(MakeHit(h.s, from.lerp(to, h.fraction), h.normal, h.fraction * len, h.triangle));
     return static_cast<int>(out.size());
 }
 
 }  // namespace
 
-Vector3 Physics::gravity() { return PhysicsWorld::Current().impl().gravity; }
+Vector3 Physics::gravity() {
+    return PhysicsWorld::Current().impl().gravity;
+}
 void Physics::setGravity(const Vector3& value) {
     PhysicsWorld::Impl& w = PhysicsWorld::Current().impl();
     w.gravity = value;
     w.world.setGravity(ToBt(value));
 }
-bool Physics::queriesHitTriggers() { return PhysicsWorld::Current().impl().hitTriggers; }
-void Physics::setQueriesHitTriggers(bool value) { PhysicsWorld::Current().impl().hitTriggers = value; }
-bool Physics::autoSyncTransforms() { return PhysicsWorld::Current().impl().autoSync; }
-void Physics::setAutoSyncTransforms(bool value) { PhysicsWorld::Current().impl().autoSync = value; }
-void Physics::SyncTransforms() { PhysicsWorld::Current().impl().Sync(); }
+bool Physics::queriesHitTriggers() {
+    return PhysicsWorld::Current().impl().hitTriggers;
+}
+void Physics::setQueriesHitTriggers(bool value) {
+    PhysicsWorld::Current().impl().hitTriggers = value;
+}
+bool Physics::autoSyncTransforms() {
+    return PhysicsWorld::Current().impl().autoSync;
+}
+void Physics::setAutoSyncTransforms(bool value) {
+    PhysicsWorld::Current().impl().autoSync = value;
+}
+void Physics::SyncTransforms() {
+    PhysicsWorld::Current().impl().Sync();
+}
 
 bool Physics::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, int layerMask,
                       QueryTriggerInteraction q) {
@@ -253,14 +273,14 @@ std::vector<RaycastHit> Physics::RaycastAll(const Ray& ray, float maxDistance, i
     CastRayAll(ray.origin(), ray.direction(), out, maxDistance, layerMask, q);
     return out;
 }
-std::vector<RaycastHit> Physics::RaycastAll(const Vector3& origin, const Vector3& direction, float maxDistance,
-                                            int layerMask, QueryTriggerInteraction q) {
+std::vector<RaycastHit> Physics::RaycastAll(const Vector3& origin, const Vector3& direction,
+                                            float maxDistance, int layerMask, QueryTriggerInteraction q) {
     std::vector<RaycastHit> out;
     CastRayAll(origin, direction, out, maxDistance, layerMask, q);
     return out;
 }
-int Physics::RaycastNonAlloc(const Ray& ray, std::vector<RaycastHit>& results, float maxDistance, int layerMask,
-                             QueryTriggerInteraction q) {
+int Physics::RaycastNonAlloc(const Ray& ray, std::vector<RaycastHit>& results, float maxDistance,
+                             int layerMask, QueryTriggerInteraction q) {
     return CastRayAll(ray.origin(), ray.direction(), results, maxDistance, layerMask, q);
 }
 
@@ -298,7 +318,8 @@ void Sweep(const Vector3& origin, float radius, const Vector3& direction, float 
         AllSweep cb(filter);
         cb.exclude = &inside;
         w.world.convexSweepTest(&sphere, from, to, cb);
-        for (const AllSweep::Hit& h : cb.hits) out.push_back(MakeHit(h.s, h.point, h.normal, h.fraction * len, -1));
+        for (const AllSweep::Hit& h : cb.hits)
+            out.push_back(MakeHit(h.s, h.point, h.normal, h.fraction * len, -1));
     } else {
         ClosestSweep cb(filter);
         cb.exclude = &inside;
@@ -348,10 +369,12 @@ bool Physics::CheckSphere(const Vector3& center, float radius, int layerMask, Qu
 }
 
 std::vector<Collider*> Physics::OverlapBox(const Vector3& center, const Vector3& halfExtents,
-                                           const Quaternion& orientation, int layerMask, QueryTriggerInteraction q) {
+                                           const Quaternion& orientation, int layerMask,
+                                           QueryTriggerInteraction q) {
     std::vector<Collider*> out;
-    const Vector3 h = Vector3::Max(Vector3(std::fabs(halfExtents.x), std::fabs(halfExtents.y), std::fabs(halfExtents.z)),
-                                   Vector3(1e-4f, 1e-4f, 1e-4f));
+    const Vector3 h =
+        Vector3::Max(Vector3(std::fabs(halfExtents.x), std::fabs(halfExtents.y), std::fabs(halfExtents.z)),
+                     Vector3(1e-4f, 1e-4f, 1e-4f));
     PhysicsWorld::Impl& w = World();
     btBoxShape box(ToBt(h));
     box.setMargin(std::min(0.04f, 0.5f * std::min({h.x, h.y, h.z})));

@@ -24,7 +24,9 @@ using detail::ColliderState;
 
 namespace detail {
 
-btTransform PoseOf(const Transform* t) { return btTransform(ToBt(t->rotation()), ToBt(t->position())); }
+btTransform PoseOf(const Transform* t) {
+    return btTransform(ToBt(t->rotation()), ToBt(t->position()));
+}
 
 ColliderState::~ColliderState() {
     if (world) world->Unregister(this);
@@ -38,13 +40,16 @@ BodyState::~BodyState() {
 
 namespace {
 
-Vector3 Abs(const Vector3& v) { return Vector3(std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)); }
+Vector3 Abs(const Vector3& v) {
+    return Vector3(std::fabs(v.x), std::fabs(v.y), std::fabs(v.z));
+}
 
 // Height fields ignore rotation and scale; every other shape sits at the object's pose plus
 // its (scaled) centre offset.
 btTransform ColliderPose(const ColliderState& s) {
     const Transform* t = s.collider->transform();
-    if (s.collider->kind() == ColliderKind::Terrain) return btTransform(btQuaternion::getIdentity(), ToBt(t->position())) * s.offset;
+    if (s.collider->kind() == ColliderKind::Terrain)
+        return btTransform(btQuaternion::getIdentity(), ToBt(t->position())) * s.offset;
     return detail::PoseOf(t) * s.offset;
 }
 
@@ -62,7 +67,9 @@ btScalar DampingFor(float drag, float dt) {
     return static_cast<btScalar>(std::clamp(1.0 - std::pow(perStep, 1.0 / dt), 0.0, 1.0));
 }
 
-bool CompoundChildKind(ColliderKind k) { return k == ColliderKind::Box || k == ColliderKind::Sphere || k == ColliderKind::Capsule; }
+bool CompoundChildKind(ColliderKind k) {
+    return k == ColliderKind::Box || k == ColliderKind::Sphere || k == ColliderKind::Capsule;
+}
 
 }  // namespace
 
@@ -163,7 +170,8 @@ void PhysicsWorld::Impl::BuildShape(ColliderState& s) {
     switch (c->kind()) {
         case ColliderKind::Box: {
             auto* box = static_cast<BoxCollider*>(c);
-            const Vector3 half = Vector3::Max(Abs(Vector3::Scale(box->size(), as)) * 0.5f, Vector3(kMin, kMin, kMin));
+            const Vector3 half =
+                Vector3::Max(Abs(Vector3::Scale(box->size(), as)) * 0.5f, Vector3(kMin, kMin, kMin));
             auto shape = std::make_unique<btBoxShape>(ToBt(half));
             // Bullet keeps the margin inside the box; thin boxes need a thinner one.
             shape->setMargin(std::min(0.04f, 0.5f * std::min({half.x, half.y, half.z})));
@@ -187,9 +195,12 @@ void PhysicsWorld::Impl::BuildShape(ColliderState& s) {
             const float across = std::max(as[(axis + 1) % 3], as[(axis + 2) % 3]);
             const float r = std::max(kMin, std::fabs(cap->radius()) * across);
             const float cyl = std::max(0.0f, std::fabs(cap->height()) * along - 2.0f * r);
-            if (axis == 0) s.shape = std::make_unique<btCapsuleShapeX>(r, cyl);
-            else if (axis == 2) s.shape = std::make_unique<btCapsuleShapeZ>(r, cyl);
-            else s.shape = std::make_unique<btCapsuleShape>(r, cyl);
+            if (axis == 0)
+                s.shape = std::make_unique<btCapsuleShapeX>(r, cyl);
+            else if (axis == 2)
+                s.shape = std::make_unique<btCapsuleShapeZ>(r, cyl);
+            else
+                s.shape = std::make_unique<btCapsuleShape>(r, cyl);
             s.offset.setOrigin(ToBt(Vector3::Scale(cap->center(), scale)));
             s.volume = 3.14159f * r * r * cyl + 4.18879f * r * r * r;
             break;
@@ -208,8 +219,9 @@ void PhysicsWorld::Impl::BuildShape(ColliderState& s) {
                 break;
             }
             s.meshData = std::make_unique<btTriangleIndexVertexArray>(
-                static_cast<int>(s.meshIndices.size() / 3), s.meshIndices.data(), static_cast<int>(3 * sizeof(int)),
-                static_cast<int>(mesh->vertices().size()), s.meshVertices.data(), static_cast<int>(3 * sizeof(btScalar)));
+                static_cast<int>(s.meshIndices.size() / 3), s.meshIndices.data(),
+                static_cast<int>(3 * sizeof(int)), static_cast<int>(mesh->vertices().size()),
+                s.meshVertices.data(), static_cast<int>(3 * sizeof(btScalar)));
             s.shape = std::make_unique<btBvhTriangleMeshShape>(s.meshData.get(), true, true);
             break;
         }
@@ -224,12 +236,14 @@ void PhysicsWorld::Impl::BuildShape(ColliderState& s) {
             float minH = *lo, maxH = *hi;
             if (maxH - minH < 1e-3f) maxH = minH + 1e-3f;
             const int rx = terrain->resolutionX(), rz = terrain->resolutionZ();
-            auto shape = std::make_unique<btHeightfieldTerrainShape>(rx, rz, s.heights.data(), minH, maxH, 1, false);
+            auto shape =
+                std::make_unique<btHeightfieldTerrainShape>(rx, rz, s.heights.data(), minH, maxH, 1, false);
             shape->setLocalScaling(btVector3(terrain->sizeX() / static_cast<float>(rx - 1), 1.0f,
                                              terrain->sizeZ() / static_cast<float>(rz - 1)));
             s.shape = std::move(shape);
             // Bullet centres the grid on the shape origin; ours starts at the object's origin.
-            s.offset.setOrigin(btVector3(terrain->sizeX() * 0.5f, (minH + maxH) * 0.5f, terrain->sizeZ() * 0.5f));
+            s.offset.setOrigin(
+                btVector3(terrain->sizeX() * 0.5f, (minH + maxH) * 0.5f, terrain->sizeZ() * 0.5f));
             break;
         }
     }
@@ -529,7 +543,8 @@ bool PhysicsWorld::Impl::ObjectMayMatch(const btCollisionObject* obj, int layerM
 
 ColliderState* PhysicsWorld::Impl::Resolve(const btCollisionObject* obj, int childIndex) {
     if (!obj) return nullptr;
-    if (obj->getUserIndex() == detail::kUserCollider) return static_cast<const detail::ColliderObject*>(obj)->state;
+    if (obj->getUserIndex() == detail::kUserCollider)
+        return static_cast<const detail::ColliderObject*>(obj)->state;
     if (obj->getUserIndex() == detail::kUserBody) {
         auto* b = static_cast<BodyState*>(obj->getUserPointer());
         if (childIndex >= 0 && childIndex < static_cast<int>(b->children.size()))
@@ -581,7 +596,8 @@ void SendTriggerEnter(Collider* receiver, Collider* other) {
             if (b->isActiveAndEnabled()) b->OnTriggerEnter(other);
     };
     deliver(go);
-    if (Rigidbody* rb = receiver->attachedRigidbody(); rb && rb->gameObject() != go) deliver(rb->gameObject());
+    if (Rigidbody* rb = receiver->attachedRigidbody(); rb && rb->gameObject() != go)
+        deliver(rb->gameObject());
 }
 
 }  // namespace
@@ -610,10 +626,10 @@ void PhysicsWorld::Impl::RaiseTriggers() {
     }
     auto less = [](const TriggerPair& x, const TriggerPair& y) { return x.a != y.a ? x.a < y.a : x.b < y.b; };
     std::sort(now.begin(), now.end(), less);
-    now.erase(std::unique(now.begin(), now.end(), [](const TriggerPair& x, const TriggerPair& y) {
-                  return x.a == y.a && x.b == y.b;
-              }),
-              now.end());
+    now.erase(
+        std::unique(now.begin(), now.end(),
+                    [](const TriggerPair& x, const TriggerPair& y) { return x.a == y.a && x.b == y.b; }),
+        now.end());
     std::vector<TriggerPair> began;
     for (const TriggerPair& p : now)
         if (!std::binary_search(triggerPairs.begin(), triggerPairs.end(), p, less)) began.push_back(p);
@@ -630,25 +646,45 @@ void PhysicsWorld::Impl::RaiseTriggers() {
 PhysicsWorld::PhysicsWorld() : _impl(std::make_unique<Impl>()) {}
 PhysicsWorld::~PhysicsWorld() = default;
 
-PhysicsWorld& PhysicsWorld::Current() { return Runtime::Current().GetSystem<PhysicsWorld>(); }
+PhysicsWorld& PhysicsWorld::Current() {
+    return Runtime::Current().GetSystem<PhysicsWorld>();
+}
 PhysicsWorld* PhysicsWorld::TryCurrent() {
     Runtime* rt = Runtime::TryCurrent();
     return rt ? rt->FindSystem<PhysicsWorld>() : nullptr;
 }
 
-void PhysicsWorld::OnFrameBegin() { _impl->stale = true; }
-void PhysicsWorld::OnFixedStepBegin(float dt) { _impl->Step(dt); }
+void PhysicsWorld::OnFrameBegin() {
+    _impl->stale = true;
+}
+void PhysicsWorld::OnFixedStepBegin(float dt) {
+    _impl->Step(dt);
+}
 void PhysicsWorld::OnFixedStepEnd(float) {
     _impl->stale = true;
     _impl->RaiseTriggers();
 }
-void PhysicsWorld::OnUpdateEnd() { _impl->stale = true; }
-void PhysicsWorld::OnBeforeLateUpdate() { _impl->stale = true; }
-void PhysicsWorld::OnRender() { _impl->stale = true; }
-void PhysicsWorld::OnFrameEnd() { _impl->stale = true; }
+void PhysicsWorld::OnUpdateEnd() {
+    _impl->stale = true;
+}
+void PhysicsWorld::OnBeforeLateUpdate() {
+    _impl->stale = true;
+}
+void PhysicsWorld::OnRender() {
+    _impl->stale = true;
+}
+void PhysicsWorld::OnFrameEnd() {
+    _impl->stale = true;
+}
 
-int PhysicsWorld::colliderCount() const { return static_cast<int>(_impl->colliders.size()); }
-int PhysicsWorld::bodyCount() const { return static_cast<int>(_impl->bodies.size()); }
-std::uint64_t PhysicsWorld::stepCount() const { return _impl->steps; }
+int PhysicsWorld::colliderCount() const {
+    return static_cast<int>(_impl->colliders.size());
+}
+int PhysicsWorld::bodyCount() const {
+    return static_cast<int>(_impl->bodies.size());
+}
+std::uint64_t PhysicsWorld::stepCount() const {
+    return _impl->steps;
+}
 
 }  // namespace engine

@@ -18,10 +18,18 @@ namespace engine {
 
 class Transform;
 
-inline btVector3 ToBt(const Vector3& v) { return btVector3(v.x, v.y, v.z); }
-inline Vector3 FromBt(const btVector3& v) { return Vector3(v.x(), v.y(), v.z()); }
-inline btQuaternion ToBt(const Quaternion& q) { return btQuaternion(q.x, q.y, q.z, q.w); }
-inline Quaternion FromBt(const btQuaternion& q) { return Quaternion(q.x(), q.y(), q.z(), q.w()); }
+inline btVector3 ToBt(const Vector3& v) {
+    return btVector3(v.x, v.y, v.z);
+}
+inline Vector3 FromBt(const btVector3& v) {
+    return Vector3(v.x(), v.y(), v.z());
+}
+inline btQuaternion ToBt(const Quaternion& q) {
+    return btQuaternion(q.x, q.y, q.z, q.w);
+}
+inline Quaternion FromBt(const btQuaternion& q) {
+    return Quaternion(q.x(), q.y(), q.z(), q.w());
+}
 
 namespace detail {
 
@@ -44,10 +52,10 @@ struct ColliderObject final : btCollisionObject {
 
 struct ColliderState {
     Collider* collider = nullptr;
-    PhysicsWorld::Impl* world = nullptr;   // set while registered
-    int index = -1;                        // place in the world's collider list
+    PhysicsWorld::Impl* world = nullptr;  // set while registered
+    int index = -1;                       // place in the world's collider list
 
-    std::unique_ptr<btCollisionShape> shape;   // in world units (scale baked in)
+    std::unique_ptr<btCollisionShape> shape;  // in world units (scale baked in)
     std::unique_ptr<btTriangleIndexVertexArray> meshData;
     std::vector<btScalar> meshVertices;
     std::vector<int> meshIndices;
@@ -60,10 +68,10 @@ struct ColliderState {
     // Own object when standalone (no body, a trigger, or a mesh / height field).
     std::unique_ptr<ColliderObject> object;
     bool inWorld = false;
-    BodyState* body = nullptr;   // compound child of this body
+    BodyState* body = nullptr;  // compound child of this body
     int childIndex = -1;
     bool attachDirty = true;
-    std::uint64_t version = 0;   // transform version last synced
+    std::uint64_t version = 0;                          // transform version last synced
     btTransform relative = btTransform::getIdentity();  // child frame relative to the body's object pose
 
     bool standalone() const { return body == nullptr; }
@@ -116,7 +124,7 @@ struct PhysicsWorld::Impl {
     std::uint64_t steps = 0;
 
     struct TriggerPair {
-        std::uint64_t a = 0, b = 0;   // instance ids, a < b
+        std::uint64_t a = 0, b = 0;  // instance ids, a < b
         Ref<Collider> ca, cb;
     };
     std::vector<TriggerPair> triggerPairs;  // sorted by (a, b)

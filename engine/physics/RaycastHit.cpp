@@ -4,8 +4,14 @@
 
 namespace engine {
 
-Transform* RaycastHit::transform() const { return collider ? collider->transform() : nullptr; }
-GameObject* RaycastHit::gameObject() const { return collider ? collider->gameObject() : nullptr; }
-Rigidbody* RaycastHit::rigidbody() const { return collider ? collider->attachedRigidbody() : nullptr; }
+Transform* RaycastHit::transform() const {
+    return collider ? collider->transform() : nullptr;
+}
+GameObject* RaycastHit::gameObject() const {
+    return collider ? collider->gameObject() : nullptr;
+}
+Rigidbody* RaycastHit::rigidbody() const {
+    return collider ? collider->attachedRigidbody() : nullptr;
+}
 
 }  // namespace engine

@@ -12,7 +12,9 @@ namespace engine {
 
 using detail::BodyState;
 
-Rigidbody::Rigidbody() : _state(std::make_unique<BodyState>()) { _state->rb = this; }
+Rigidbody::Rigidbody() : _state(std::make_unique<BodyState>()) {
+    _state->rb = this;
+}
 Rigidbody::~Rigidbody() = default;
 
 void Rigidbody::MarkChanged() {
@@ -82,18 +84,30 @@ void Rigidbody::setAngularVelocity(const Vector3& w) {
         b->activate(true);
     }
 }
-Vector3 Rigidbody::position() const { return transform()->position(); }
-Quaternion Rigidbody::rotation() const { return transform()->rotation(); }
+Vector3 Rigidbody::position() const {
+    return transform()->position();
+}
+Quaternion Rigidbody::rotation() const {
+    return transform()->rotation();
+}
 
 void Rigidbody::AddForce(const Vector3& force, ForceMode mode) {
     if (_isKinematic) return;
     BodyState& s = *_state;
     const btVector3 f = ToBt(force);
     switch (mode) {
-        case ForceMode::Force: s.force += f; break;
-        case ForceMode::Acceleration: s.force += f * _mass; break;
-        case ForceMode::Impulse: s.impulse += f; break;
-        case ForceMode::VelocityChange: s.deltaV += f; break;
+        case ForceMode::Force:
+            s.force += f;
+            break;
+        case ForceMode::Acceleration:
+            s.force += f * _mass;
+            break;
+        case ForceMode::Impulse:
+            s.impulse += f;
+            break;
+        case ForceMode::VelocityChange:
+            s.deltaV += f;
+            break;
     }
     s.pending = true;
 }
@@ -107,11 +121,19 @@ void Rigidbody::AddTorque(const Vector3& torque, ForceMode mode) {
     BodyState& s = *_state;
     const btVector3 t = ToBt(torque);
     switch (mode) {
-        case ForceMode::Force: s.torque += t; break;
+        case ForceMode::Force:
+            s.torque += t;
+            break;
         // Angular acceleration over one step is an angular velocity change of a * dt.
-        case ForceMode::Acceleration: s.deltaW += t * Time::fixedDeltaTime(); break;
-        case ForceMode::Impulse: s.torqueImpulse += t; break;
-        case ForceMode::VelocityChange: s.deltaW += t; break;
+        case ForceMode::Acceleration:
+            s.deltaW += t * Time::fixedDeltaTime();
+            break;
+        case ForceMode::Impulse:
+            s.torqueImpulse += t;
+            break;
+        case ForceMode::VelocityChange:
+            s.deltaW += t;
+            break;
     }
     s.pending = true;
 }
@@ -125,10 +147,18 @@ void Rigidbody::AddForceAtPosition(const Vector3& force, const Vector3& worldPos
     // Velocity-change modes ignore mass for the push but the turn still depends on inertia,
     // so the lever is applied as the matching force or impulse.
     switch (mode) {
-        case ForceMode::Force: AddTorque(torque, ForceMode::Force); break;
-        case ForceMode::Acceleration: AddTorque(torque * _mass, ForceMode::Force); break;
-        case ForceMode::Impulse: AddTorque(torque, ForceMode::Impulse); break;
-        case ForceMode::VelocityChange: AddTorque(torque * _mass, ForceMode::Impulse); break;
+        case ForceMode::Force:
+            AddTorque(torque, ForceMode::Force);
+            break;
+        case ForceMode::Acceleration:
+            AddTorque(torque * _mass, ForceMode::Force);
+            break;
+        case ForceMode::Impulse:
+            AddTorque(torque, ForceMode::Impulse);
+            break;
+        case ForceMode::VelocityChange:
+            AddTorque(torque * _mass, ForceMode::Impulse);
+            break;
     }
 }
 
@@ -153,8 +183,12 @@ void Rigidbody::AddExplosionForce(float force, const Vector3& position, float ra
     AddForceAtPosition(dir * (force * falloff), onBody, mode);
 }
 
-void Rigidbody::MovePosition(const Vector3& worldPosition) { transform()->setPosition(worldPosition); }
-void Rigidbody::MoveRotation(const Quaternion& worldRotation) { transform()->setRotation(worldRotation); }
+void Rigidbody::MovePosition(const Vector3& worldPosition) {
+    transform()->setPosition(worldPosition);
+}
+void Rigidbody::MoveRotation(const Quaternion& worldRotation) {
+    transform()->setRotation(worldRotation);
+}
 
 void Rigidbody::Sleep() {
     if (btRigidBody* b = _state->body.get(); b && !_isKinematic) {
@@ -181,7 +215,9 @@ bool Rigidbody::IsSleeping() const {
     return _state->wantSleep;
 }
 
-void Rigidbody::OnEnable() { PhysicsWorld::Current().impl().RegisterBody(_state.get()); }
+void Rigidbody::OnEnable() {
+    PhysicsWorld::Current().impl().RegisterBody(_state.get());
+}
 
 void Rigidbody::OnDisable() {
     if (_state->world) _state->world->UnregisterBody(_state.get());

@@ -76,7 +76,8 @@ public:
     void AddForce(const Vector3& force, ForceMode mode = ForceMode::Force);
     void AddRelativeForce(const Vector3& localForce, ForceMode mode = ForceMode::Force);
     void AddTorque(const Vector3& torque, ForceMode mode = ForceMode::Force);
-    void AddForceAtPosition(const Vector3& force, const Vector3& worldPosition, ForceMode mode = ForceMode::Force);
+    void AddForceAtPosition(const Vector3& force, const Vector3& worldPosition,
+                            ForceMode mode = ForceMode::Force);
     // A push away from position that fades linearly to nothing at radius (world units); the
     // point of application is lifted by upwardsModifier so bodies tip over and tumble.
     void AddExplosionForce(float force, const Vector3& position, float radius, float upwardsModifier = 0.0f,

@@ -14,8 +14,9 @@ bool TerrainCollider::SetHeights(int resolutionX, int resolutionZ, std::vector<f
               heights.size() == static_cast<std::size_t>(resolutionX) * static_cast<std::size_t>(resolutionZ);
     for (float h : heights) ok = ok && std::isfinite(h);
     if (!ok) {
-        Log::Error("TerrainCollider on '", name(), "': ", heights.size(), " heights for a ", resolutionX, " x ",
-                   resolutionZ, " grid of ", sizeX, " x ", sizeZ, " world units is not usable; data left empty");
+        Log::Error("TerrainCollider on '", name(), "': ", heights.size(), " heights for a ", resolutionX,
+                   " x ", resolutionZ, " grid of ", sizeX, " x ", sizeZ,
+                   " world units is not usable; data left empty");
         return false;
     }
     _resolutionX = resolutionX;
@@ -42,8 +43,11 @@ float TerrainCollider::SampleHeight(const Vector3& worldPosition) const {
     auto h = [&](int ix, int iz) { return _heights[static_cast<std::size_t>(iz * _resolutionX + ix)]; };
     // The quad is split along (x + 1, z)-(x, z + 1), as the collision shape splits it.
     float y;
-    if (u + v <= 1.0f) y = h(x, z) + (h(x + 1, z) - h(x, z)) * u + (h(x, z + 1) - h(x, z)) * v;
-    else y = h(x + 1, z + 1) + (h(x, z + 1) - h(x + 1, z + 1)) * (1.0f - u) + (h(x + 1, z) - h(x + 1, z + 1)) * (1.0f - v);
+    if (u + v <= 1.0f)
+        y = h(x, z) + (h(x + 1, z) - h(x, z)) * u + (h(x, z + 1) - h(x, z)) * v;
+    else
+        y = h(x + 1, z + 1) + (h(x, z + 1) - h(x + 1, z + 1)) * (1.0f - u) +
+            (h(x + 1, z) - h(x + 1, z + 1)) * (1.0f - v);
     return origin.y + y;
 }
 

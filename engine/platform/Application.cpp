@@ -67,7 +67,8 @@ std::string_view Scheme(std::string_view url) {
 bool EqualsNoCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
     return true;
 }
 
@@ -77,8 +78,12 @@ void Application::Quit() {
     if (Runtime* rt = Runtime::TryCurrent()) rt->RequestQuit();
 }
 
-const std::string& Application::identifier() { return S().identifier; }
-void Application::setIdentifier(std::string id) { S().identifier = std::move(id); }
+const std::string& Application::identifier() {
+    return S().identifier;
+}
+void Application::setIdentifier(std::string id) {
+    S().identifier = std::move(id);
+}
 
 RuntimePlatform Application::platform() {
 #if defined(__ANDROID__)
@@ -90,7 +95,9 @@ RuntimePlatform Application::platform() {
 #endif
 }
 
-bool Application::isMobilePlatform() { return platform() == RuntimePlatform::Android; }
+bool Application::isMobilePlatform() {
+    return platform() == RuntimePlatform::Android;
+}
 
 SystemLanguage Application::systemLanguage() {
     if (S().languageOverride) return *S().languageOverride;
@@ -110,13 +117,23 @@ SystemLanguage Application::systemLanguage() {
     return SystemLanguage::English;
 }
 
-void Application::setSystemLanguageOverride(std::optional<SystemLanguage> language) { S().languageOverride = language; }
+void Application::setSystemLanguageOverride(std::optional<SystemLanguage> language) {
+    S().languageOverride = language;
+}
 
-const std::filesystem::path& Application::persistentDataPath() { return S().persistentDataPath; }
-void Application::setPersistentDataPath(std::filesystem::path dir) { S().persistentDataPath = std::move(dir); }
+const std::filesystem::path& Application::persistentDataPath() {
+    return S().persistentDataPath;
+}
+void Application::setPersistentDataPath(std::filesystem::path dir) {
+    S().persistentDataPath = std::move(dir);
+}
 
-int Application::targetFrameRate() { return S().targetFrameRate; }
-void Application::setTargetFrameRate(int fps) { S().targetFrameRate = fps > 0 ? fps : -1; }
+int Application::targetFrameRate() {
+    return S().targetFrameRate;
+}
+void Application::setTargetFrameRate(int fps) {
+    S().targetFrameRate = fps > 0 ? fps : -1;
+}
 
 bool Application::IsOpenableUrl(std::string_view url) {
     for (char ch : url) {
@@ -137,7 +154,8 @@ bool Application::OpenURL(std::string_view url) {
     if (!IsOpenableUrl(url)) {
         // The URL itself may be hostile; log only its length and a safe prefix.
         std::string shown;
-        for (char c : url.substr(0, 60)) shown += (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) ? '?' : c;
+        for (char c : url.substr(0, 60))
+            shown += (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) ? '?' : c;
         Log::Warning("OpenURL refused (only http, https, market and mailto are opened): '", shown,
                      url.size() > 60 ? "...'" : "'");
         return false;
@@ -147,6 +165,8 @@ bool Application::OpenURL(std::string_view url) {
     return SpawnXdgOpen(copy);
 }
 
-void Application::setUrlOpener(UrlOpener opener) { S().opener = std::move(opener); }
+void Application::setUrlOpener(UrlOpener opener) {
+    S().opener = std::move(opener);
+}
 
 }  // namespace engine

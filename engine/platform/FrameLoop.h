@@ -11,10 +11,10 @@ class Runtime;
 
 struct FrameLoopConfig {
     bool headless = false;
-    int frames = -1;  // frames to run; -1 runs until Application::Quit
+    int frames = -1;                 // frames to run; -1 runs until Application::Quit
     int width = 1280, height = 720;  // pixels: the window, or the screen a headless run pretends
     bool fullscreen = false;
-    std::string screenshotPath;  // when set, the last frame is written there as PNG
+    std::string screenshotPath;     // when set, the last frame is written there as PNG
     float frameSeconds = 1.f / 60;  // fixed frame time of the headless loop (unscaled seconds)
 };
 

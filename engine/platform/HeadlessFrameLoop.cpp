@@ -31,7 +31,8 @@ int HeadlessFrameLoop::Run(Runtime& rt, const FrameLoopConfig& cfg) {
     int status = 0;
     if (!cfg.screenshotPath.empty()) {
         if (!_screenshotWriter) {
-            Log::Error("headless loop: no renderer is built in to write the screenshot '", cfg.screenshotPath, "'");
+            Log::Error("headless loop: no renderer is built in to write the screenshot '", cfg.screenshotPath,
+                       "'");
             status = 1;
         } else if (!_screenshotWriter(cfg.screenshotPath)) {
             Log::Error("headless loop: the screenshot '", cfg.screenshotPath, "' was not written");

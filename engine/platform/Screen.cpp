@@ -24,17 +24,35 @@ State& S() {
 
 }  // namespace
 
-int Screen::width() { return S().width; }
-int Screen::height() { return S().height; }
-float Screen::dpi() { return S().dpi; }
-bool Screen::fullScreen() { return S().fullScreen; }
-Rect Screen::safeArea() { return S().safeArea; }
+int Screen::width() {
+    return S().width;
+}
+int Screen::height() {
+    return S().height;
+}
+float Screen::dpi() {
+    return S().dpi;
+}
+bool Screen::fullScreen() {
+    return S().fullScreen;
+}
+Rect Screen::safeArea() {
+    return S().safeArea;
+}
 
-int Screen::sleepTimeout() { return S().sleepTimeout; }
-void Screen::setSleepTimeout(int value) { S().sleepTimeout = value < 0 && value != NeverSleep ? SystemSetting : value; }
+int Screen::sleepTimeout() {
+    return S().sleepTimeout;
+}
+void Screen::setSleepTimeout(int value) {
+    S().sleepTimeout = value < 0 && value != NeverSleep ? SystemSetting : value;
+}
 
-ScreenOrientation Screen::orientation() { return S().orientation; }
-void Screen::setOrientation(ScreenOrientation orientation) { S().orientation = orientation; }
+ScreenOrientation Screen::orientation() {
+    return S().orientation;
+}
+void Screen::setOrientation(ScreenOrientation orientation) {
+    S().orientation = orientation;
+}
 
 void Screen::SetMetrics(int width, int height, float dpi, bool fullScreen) {
     State& s = S();
@@ -58,6 +76,8 @@ void Screen::SetSafeArea(Rect area) {
     s.safeArea = Rect::MinMaxRect(x0, y0, x1, y1);
 }
 
-int Screen::resolutionVersion() { return S().resolutionVersion; }
+int Screen::resolutionVersion() {
+    return S().resolutionVersion;
+}
 
 }  // namespace engine

@@ -75,8 +75,10 @@ int SdlFrameLoop::RunWindowed(Runtime& rt, const FrameLoopConfig& cfg) {
         // The desktop's screen saver stands in for a phone's screen dimming.
         const int sleep = Screen::sleepTimeout() == Screen::NeverSleep ? 1 : 2;
         if (sleep != sleepSetting) {
-            if (sleep == 1) SDL_DisableScreenSaver();
-            else SDL_EnableScreenSaver();
+            if (sleep == 1)
+                SDL_DisableScreenSaver();
+            else
+                SDL_EnableScreenSaver();
             sleepSetting = sleep;
         }
         const Uint64 now = SDL_GetPerformanceCounter();

@@ -27,8 +27,8 @@ bool StartVideo(bool headless, std::string& driver) {
     static bool startedHeadless = false;
     if (started) {
         if (headless != startedHeadless)
-            Log::Warning("Window: SDL video already runs on '", driver, "'; ", headless ? "headless" : "windowed",
-                         " is served by it");
+            Log::Warning("Window: SDL video already runs on '", driver, "'; ",
+                         headless ? "headless" : "windowed", " is served by it");
         return true;
     }
     // Named explicitly when headless: a fallback could pick a real display, or none, depending on
@@ -38,11 +38,14 @@ bool StartVideo(bool headless, std::string& driver) {
     if (headless) setenv("SDL_VIDEODRIVER", "offscreen", 1);
     const int initResult = SDL_InitSubSystem(SDL_INIT_VIDEO);
     if (headless) {
-        if (previous) setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
-        else unsetenv("SDL_VIDEODRIVER");
+        if (previous)
+            setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
+        else
+            unsetenv("SDL_VIDEODRIVER");
     }
     if (initResult != 0) {
-        Log::Error("Window: SDL video (", headless ? "offscreen driver" : "display", ") failed: ", SDL_GetError(),
+        Log::Error("Window: SDL video (", headless ? "offscreen driver" : "display",
+                   ") failed: ", SDL_GetError(),
                    headless ? " (the offscreen driver needs libegl1, libegl-mesa0 and libgl1-mesa-dri)" : "");
         return false;
     }
@@ -62,12 +65,15 @@ bool StartVideo(bool headless, std::string& driver) {
 SdlWindow::SdlWindow() : _impl(std::make_unique<Impl>()) {}
 SdlWindow::~SdlWindow() = default;
 
-void* SdlWindow::GetProcAddress(const char* name) { return SDL_GL_GetProcAddress(name); }
+void* SdlWindow::GetProcAddress(const char* name) {
+    return SDL_GL_GetProcAddress(name);
+}
 
 namespace {
 void SetContextAttributes(bool es) {
     SDL_GL_ResetAttributes();
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, es ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                        es ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, es ? 0 : 3);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
@@ -100,10 +106,11 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const Options& o) {
     for (bool es : {false, true}) {
         if (o.glesOnly && !es) continue;
         SetContextAttributes(es);
-        SDL_Window* win = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width,
-                                           o.height, flags);
+        SDL_Window* win = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                           o.width, o.height, flags);
         if (!win) {
-            Log::Warning("Window: creating a ", es ? "GLES 3.0" : "GL 3.3 core", " window failed: ", SDL_GetError());
+            Log::Warning("Window: creating a ", es ? "GLES 3.0" : "GL 3.3 core",
+                         " window failed: ", SDL_GetError());
             continue;
         }
         SDL_GLContext ctx = SDL_GL_CreateContext(win);
@@ -118,12 +125,15 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const Options& o) {
         break;
     }
     if (!w->_impl->context) {
-        Log::Error("Window: no OpenGL 3.3 core or OpenGL ES 3.0 context on the '", w->_driver, "' video driver");
+        Log::Error("Window: no OpenGL 3.3 core or OpenGL ES 3.0 context on the '", w->_driver,
+                   "' video driver");
         return nullptr;
     }
     SDL_GL_MakeCurrent(w->_impl->window, w->_impl->context);
-    if (!o.headless) SDL_GL_SetSwapInterval(o.vsync ? 1 : 0);
-    else SDL_GL_SetSwapInterval(0);
+    if (!o.headless)
+        SDL_GL_SetSwapInterval(o.vsync ? 1 : 0);
+    else
+        SDL_GL_SetSwapInterval(0);
     Log::Info("Window: ", w->_driver, ", ", w->_contextKind, ", drawable ", w->drawableWidth(), " x ",
               w->drawableHeight());
     return w;
@@ -173,8 +183,12 @@ bool SdlWindow::SetFullscreen(bool on) {
     return true;
 }
 
-void SdlWindow::Swap() { SDL_GL_SwapWindow(_impl->window); }
+void SdlWindow::Swap() {
+    SDL_GL_SwapWindow(_impl->window);
+}
 
-unsigned int SdlWindow::id() const { return SDL_GetWindowID(_impl->window); }
+unsigned int SdlWindow::id() const {
+    return SDL_GetWindowID(_impl->window);
+}
 
 }  // namespace engine

@@ -14,7 +14,7 @@ namespace engine {
 class SdlWindow {
 public:
     struct Options {
-        int width = 1280;   // window units (pixels unless the screen is high-DPI)
+        int width = 1280;  // window units (pixels unless the screen is high-DPI)
         int height = 720;
         bool headless = false;
         bool fullscreen = false;

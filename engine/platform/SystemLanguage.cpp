@@ -43,11 +43,16 @@ SystemLanguage ParseSystemLanguage(std::string_view text) {
 
 std::string_view SystemLanguageName(SystemLanguage l) {
     switch (l) {
-    case SystemLanguage::English: return "English";
-    case SystemLanguage::Chinese: return "Chinese";
-    case SystemLanguage::ChineseSimplified: return "ChineseSimplified";
-    case SystemLanguage::ChineseTraditional: return "ChineseTraditional";
-    case SystemLanguage::Other: return "Other";
+        case SystemLanguage::English:
+            return "English";
+        case SystemLanguage::Chinese:
+            return "Chinese";
+        case SystemLanguage::ChineseSimplified:
+            return "ChineseSimplified";
+        case SystemLanguage::ChineseTraditional:
+            return "ChineseTraditional";
+        case SystemLanguage::Other:
+            return "Other";
     }
     return "Other";
 }

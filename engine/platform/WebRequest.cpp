@@ -25,7 +25,8 @@ bool StartsWithNoCase(std::string_view s, std::string_view prefix) {
 bool IsHttpUrl(std::string_view url) {
     for (char c : url)
         if (static_cast<unsigned char>(c) <= 0x20 || c == 0x7f) return false;
-    return (StartsWithNoCase(url, "http://") && url.size() > 7) || (StartsWithNoCase(url, "https://") && url.size() > 8);
+    return (StartsWithNoCase(url, "http://") && url.size() > 7) ||
+           (StartsWithNoCase(url, "https://") && url.size() > 8);
 }
 
 bool LooksLikePicture(std::string_view b) {
@@ -42,7 +43,9 @@ std::string Printable(std::string_view url) {
     return out;
 }
 
-long Millis(float seconds) { return seconds > 0.f ? std::max(1L, static_cast<long>(seconds * 1000.f)) : 0L; }
+long Millis(float seconds) {
+    return seconds > 0.f ? std::max(1L, static_cast<long>(seconds * 1000.f)) : 0L;
+}
 
 void GlobalInit() {
     static std::once_flag once;
@@ -189,7 +192,8 @@ struct WebRequest::Worker {
                 if (msg->msg != CURLMSG_DONE) continue;
                 CURL* easy = msg->easy_handle;
                 const CURLcode result = msg->data.result;
-                auto it = std::find_if(active.begin(), active.end(), [easy](auto& j) { return j->easy == easy; });
+                auto it =
+                    std::find_if(active.begin(), active.end(), [easy](auto& j) { return j->easy == easy; });
                 if (it == active.end()) continue;
                 WebResponse r = (*it)->Finish(result);
                 const Id id = (*it)->id;
@@ -206,11 +210,15 @@ struct WebRequest::Worker {
 WebRequest::WebRequest() = default;
 WebRequest::~WebRequest() = default;  // the worker's destructor aborts transfers and joins
 
-WebRequest::Id WebRequest::GetText(std::string_view url, Callback done) { return Start(url, std::move(done), Options{}, false); }
+WebRequest::Id WebRequest::GetText(std::string_view url, Callback done) {
+    return Start(url, std::move(done), Options{}, false);
+}
 WebRequest::Id WebRequest::GetText(std::string_view url, Callback done, const Options& options) {
     return Start(url, std::move(done), options, false);
 }
-WebRequest::Id WebRequest::GetPicture(std::string_view url, Callback done) { return Start(url, std::move(done), Options{}, true); }
+WebRequest::Id WebRequest::GetPicture(std::string_view url, Callback done) {
+    return Start(url, std::move(done), Options{}, true);
+}
 WebRequest::Id WebRequest::GetPicture(std::string_view url, Callback done, const Options& options) {
     return Start(url, std::move(done), options, true);
 }
@@ -249,7 +257,9 @@ void WebRequest::Cancel(Id id) {
     _worker->Wake();
 }
 
-std::size_t WebRequest::pendingCount() const { return _callbacks.size(); }
+std::size_t WebRequest::pendingCount() const {
+    return _callbacks.size();
+}
 
 void WebRequest::OnFrameBegin() {
     std::vector<std::pair<Id, WebResponse>> ready;

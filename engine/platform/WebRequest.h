@@ -29,9 +29,9 @@ public:
     using Id = std::uint64_t;
 
     struct Options {
-        float timeoutSeconds = 20.f;        // whole transfer
+        float timeoutSeconds = 20.f;  // whole transfer
         float connectTimeoutSeconds = 10.f;
-        std::size_t maxBytes = 8u << 20;    // body size cap
+        std::size_t maxBytes = 8u << 20;  // body size cap
         int maxRedirects = 5;
     };
 

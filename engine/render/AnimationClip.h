@@ -14,8 +14,8 @@ namespace engine {
 enum class AnimatedProperty { LocalPosition, LocalRotation, LocalScale };
 
 struct AnimationKey {
-    float time = 0;    // seconds from the clip's start
-    Vector3 value;     // position / scale, or Euler degrees for rotation
+    float time = 0;  // seconds from the clip's start
+    Vector3 value;   // position / scale, or Euler degrees for rotation
 };
 
 struct AnimationTrack {

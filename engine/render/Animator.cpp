@@ -9,7 +9,9 @@
 
 namespace engine {
 
-void Animator::OnEnable() { Runtime::Current().GetSystem<RenderSystem>().Add(this); }
+void Animator::OnEnable() {
+    Runtime::Current().GetSystem<RenderSystem>().Add(this);
+}
 
 void Animator::OnDisable() {
     if (auto* rs = Runtime::Current().FindSystem<RenderSystem>()) rs->Remove(this);
@@ -23,16 +25,24 @@ void Animator::setController(std::shared_ptr<AnimatorController> controller) {
     if (_controller && !_controller->defaultState().empty()) Enter(_controller->defaultState(), 0);
 }
 
-void Animator::SetInteger(const std::string& name, int value) { _ints[name] = value; }
+void Animator::SetInteger(const std::string& name, int value) {
+    _ints[name] = value;
+}
 
 int Animator::GetInteger(const std::string& name) const {
     auto it = _ints.find(name);
     return it == _ints.end() ? 0 : it->second;
 }
 
-void Animator::SetTrigger(const std::string& name) { _triggers[name] = true; }
-void Animator::ResetTrigger(const std::string& name) { _triggers.erase(name); }
-bool Animator::IsTriggerSet(const std::string& name) const { return _triggers.count(name) != 0; }
+void Animator::SetTrigger(const std::string& name) {
+    _triggers[name] = true;
+}
+void Animator::ResetTrigger(const std::string& name) {
+    _triggers.erase(name);
+}
+bool Animator::IsTriggerSet(const std::string& name) const {
+    return _triggers.count(name) != 0;
+}
 
 void Animator::Play(const std::string& stateName, float normalizedTime) {
     if (!_controller || !_controller->FindState(stateName)) {
@@ -70,11 +80,21 @@ bool Animator::ConditionsHold(const AnimatorTransition& t) const {
     for (const auto& c : t.conditions) {
         const int v = GetInteger(c.parameter);
         switch (c.mode) {
-            case AnimatorCondition::Mode::Equals: if (v != c.threshold) return false; break;
-            case AnimatorCondition::Mode::NotEqual: if (v == c.threshold) return false; break;
-            case AnimatorCondition::Mode::Greater: if (v <= c.threshold) return false; break;
-            case AnimatorCondition::Mode::Less: if (v >= c.threshold) return false; break;
-            case AnimatorCondition::Mode::Trigger: if (!IsTriggerSet(c.parameter)) return false; break;
+            case AnimatorCondition::Mode::Equals:
+                if (v != c.threshold) return false;
+                break;
+            case AnimatorCondition::Mode::NotEqual:
+                if (v == c.threshold) return false;
+                break;
+            case AnimatorCondition::Mode::Greater:
+                if (v <= c.threshold) return false;
+                break;
+            case AnimatorCondition::Mode::Less:
+                if (v >= c.threshold) return false;
+                break;
+            case AnimatorCondition::Mode::Trigger:
+                if (!IsTriggerSet(c.parameter)) return false;
+                break;
         }
     }
     return true;
@@ -150,9 +170,15 @@ void Collect(const AnimationClip* clip, float time, std::map<std::string, Pose>&
         Pose& p = out[track.path];
         const Vector3 v = AnimationClip::Sample(track, t);
         switch (track.property) {
-            case AnimatedProperty::LocalPosition: p.pos = true, p.position = v; break;
-            case AnimatedProperty::LocalRotation: p.rot = true, p.rotation = Quaternion::Euler(v); break;
-            case AnimatedProperty::LocalScale: p.scale = true, p.scaleValue = v; break;
+            case AnimatedProperty::LocalPosition:
+                p.pos = true, p.position = v;
+                break;
+            case AnimatedProperty::LocalRotation:
+                p.rot = true, p.rotation = Quaternion::Euler(v);
+                break;
+            case AnimatedProperty::LocalScale:
+                p.scale = true, p.scaleValue = v;
+                break;
         }
     }
 }

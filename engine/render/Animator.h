@@ -66,8 +66,8 @@ private:
     std::map<std::string, int> _ints;
     std::map<std::string, bool> _triggers;
     std::string _current;
-    float _time = 0;       // seconds in the current state
-    std::string _previous; // the state being blended out
+    float _time = 0;        // seconds in the current state
+    std::string _previous;  // the state being blended out
     float _previousTime = 0;
     float _blendTotal = 0;
     float _blendElapsed = 0;

@@ -17,7 +17,8 @@ void AnimatorController::AddState(const std::string& name, std::shared_ptr<Anima
 }
 
 void AnimatorController::AddTransition(const std::string& from, const std::string& to,
-                                       std::vector<AnimatorCondition> conditions, float exitTime, float blendSeconds) {
+                                       std::vector<AnimatorCondition> conditions, float exitTime,
+                                       float blendSeconds) {
     AnimatorTransition t;
     t.from = from;
     t.to = to;

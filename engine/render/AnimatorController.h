@@ -27,7 +27,7 @@ struct AnimatorTransition {
     std::string from;  // kAnyState for any
     std::string to;
     std::vector<AnimatorCondition> conditions;  // all must hold; none = leaves when exitTime is reached
-    float exitTime = -1;      // < 0: at any moment; else normalised time (0..1 of the clip) reached
+    float exitTime = -1;  // < 0: at any moment; else normalised time (0..1 of the clip) reached
     float blendSeconds = 0.1f;
     bool canTransitionToSelf = false;  // any-state transitions into the current state
 };
@@ -44,8 +44,9 @@ public:
 
     // The first state added is the default.
     void AddState(const std::string& name, std::shared_ptr<AnimationClip> clip, float speed = 1.0f);
-    void AddTransition(const std::string& from, const std::string& to, std::vector<AnimatorCondition> conditions,
-                       float exitTime = -1, float blendSeconds = 0.1f);
+    void AddTransition(const std::string& from, const std::string& to,
+                       std::vector<AnimatorCondition> conditions, float exitTime = -1,
+                       float blendSeconds = 0.1f);
     void AddTransition(AnimatorTransition transition);
     void setDefaultState(const std::string& name) { _default = name; }
     const std::string& defaultState() const { return _default; }

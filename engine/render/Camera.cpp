@@ -9,7 +9,9 @@
 
 namespace engine {
 
-void Camera::OnEnable() { Runtime::Current().GetSystem<RenderSystem>().Add(this); }
+void Camera::OnEnable() {
+    Runtime::Current().GetSystem<RenderSystem>().Add(this);
+}
 
 void Camera::OnDisable() {
     if (auto* rs = Runtime::Current().FindSystem<RenderSystem>()) rs->Remove(this);
@@ -34,7 +36,9 @@ std::vector<Camera*> Camera::allCameras() {
     return rs ? rs->SortedCameras() : std::vector<Camera*>{};
 }
 
-void Camera::setFieldOfView(float degrees) { _fieldOfView = std::clamp(degrees, 1.0f, 179.0f); }
+void Camera::setFieldOfView(float degrees) {
+    _fieldOfView = std::clamp(degrees, 1.0f, 179.0f);
+}
 
 Rect Camera::pixelRect() const {
     const Vector2 s = Runtime::Current().GetSystem<RenderSystem>().screenSize();
@@ -43,8 +47,12 @@ Rect Camera::pixelRect() const {
     return Rect::MinMaxRect(x0 * s.x, y0 * s.y, x1 * s.x, y1 * s.y);
 }
 
-int Camera::pixelWidth() const { return static_cast<int>(std::lround(pixelRect().width)); }
-int Camera::pixelHeight() const { return static_cast<int>(std::lround(pixelRect().height)); }
+int Camera::pixelWidth() const {
+    return static_cast<int>(std::lround(pixelRect().width));
+}
+int Camera::pixelHeight() const {
+    return static_cast<int>(std::lround(pixelRect().height));
+}
 
 float Camera::aspect() const {
     const Rect r = pixelRect();
@@ -59,8 +67,8 @@ Matrix4x4 Camera::worldToCameraMatrix() const {
 Matrix4x4 Camera::projectionMatrix() const {
     const float a = aspect();
     if (_orthographic)
-        return Matrix4x4::Ortho(-_orthographicSize * a, _orthographicSize * a, -_orthographicSize, _orthographicSize,
-                                _near, _far);
+        return Matrix4x4::Ortho(-_orthographicSize * a, _orthographicSize * a, -_orthographicSize,
+                                _orthographicSize, _near, _far);
     return Matrix4x4::Perspective(_fieldOfView, a, _near, _far);
 }
 

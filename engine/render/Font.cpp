@@ -34,12 +34,19 @@ struct Font::Face {
 namespace {
 constexpr int kMinSize = 1;
 constexpr int kMaxSize = 512;
-int ClampSize(int px) { return std::clamp(px, kMinSize, kMaxSize); }
-std::uint64_t Key(std::uint32_t cp, int px) { return (static_cast<std::uint64_t>(px) << 32) | cp; }
-float From26_6(FT_Pos v) { return static_cast<float>(v) / 64.0f; }
+int ClampSize(int px) {
+    return std::clamp(px, kMinSize, kMaxSize);
+}
+std::uint64_t Key(std::uint32_t cp, int px) {
+    return (static_cast<std::uint64_t>(px) << 32) | cp;
+}
+float From26_6(FT_Pos v) {
+    return static_cast<float>(v) / 64.0f;
+}
 }  // namespace
 
-Font::Font(std::unique_ptr<Face> face, std::string name) : _face(std::move(face)), _name(std::move(name)), _atlas(1024, 4096) {
+Font::Font(std::unique_ptr<Face> face, std::string name)
+    : _face(std::move(face)), _name(std::move(name)), _atlas(1024, 4096) {
     _atlas.texture()->setName(_name + " atlas");
 }
 
@@ -85,8 +92,8 @@ namespace {
 std::shared_ptr<Font> LoadDefaultPart(const char* path, const char* package, const char* covers) {
     std::ifstream probe(path, std::ios::binary);
     if (!probe) {
-        Log::Error("Font: ", path, " is missing, so ", covers, " text shows boxes; install Debian's ", package,
-                   " (scripts/debian-packages.txt)");
+        Log::Error("Font: ", path, " is missing, so ", covers, " text shows boxes; install Debian's ",
+                   package, " (scripts/debian-packages.txt)");
         return nullptr;
     }
     return Font::Load(path);
@@ -106,11 +113,17 @@ std::shared_ptr<Font> Font::DefaultShared() {
     return font;
 }
 
-Font* Font::Default() { return DefaultShared().get(); }
+Font* Font::Default() {
+    return DefaultShared().get();
+}
 
-bool Font::HasCharacter(std::uint32_t cp) const { return FT_Get_Char_Index(_face->face, cp) != 0; }
+bool Font::HasCharacter(std::uint32_t cp) const {
+    return FT_Get_Char_Index(_face->face, cp) != 0;
+}
 
-bool Font::CanRender(std::uint32_t cp) const { return FaceFor(cp) != nullptr; }
+bool Font::CanRender(std::uint32_t cp) const {
+    return FaceFor(cp) != nullptr;
+}
 
 Font::Face* Font::FaceFor(std::uint32_t cp) const {
     if (HasCharacter(cp)) return _face.get();
@@ -181,7 +194,8 @@ Glyph Font::GetGlyph(std::uint32_t cp, int pixelSize) {
                 if (!_atlas.Add(static_cast<int>(bm.width), static_cast<int>(bm.rows), bm.buffer, bm.pitch,
                                 g.atlasRect)) {
                     if (!_face->warnedFull)
-                        Log::Warning("Font ", _name, ": glyph atlas is full; further characters are not drawn");
+                        Log::Warning("Font ", _name,
+                                     ": glyph atlas is full; further characters are not drawn");
                     _face->warnedFull = true;
                     g.size = Vector2();
                 }

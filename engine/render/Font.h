@@ -30,18 +30,18 @@ namespace engine {
 // baselineY + bearing.y].
 struct Glyph {
     std::uint32_t codepoint = 0;
-    bool found = false;   // the face has this character (else the face's "missing" box is used)
-    float advance = 0;    // pen move to the next character, pixels
-    Vector2 bearing;      // from pen on the baseline to the bitmap's left and top edges
-    Vector2 size;         // bitmap width and height (0 for spaces)
-    Rect atlasRect;       // where it is in the atlas, atlas pixels, origin bottom-left
-    Rect uv;              // atlasRect in normalised UVs of the atlas at the time of the call
+    bool found = false;  // the face has this character (else the face's "missing" box is used)
+    float advance = 0;   // pen move to the next character, pixels
+    Vector2 bearing;     // from pen on the baseline to the bitmap's left and top edges
+    Vector2 size;        // bitmap width and height (0 for spaces)
+    Rect atlasRect;      // where it is in the atlas, atlas pixels, origin bottom-left
+    Rect uv;             // atlasRect in normalised UVs of the atlas at the time of the call
 };
 
 struct FontMetrics {
-    float ascender = 0;   // baseline to the top of tall letters, pixels (positive)
-    float descender = 0;  // baseline to the bottom of descenders, pixels (negative)
-    float lineHeight = 0; // baseline to baseline, pixels
+    float ascender = 0;    // baseline to the top of tall letters, pixels (positive)
+    float descender = 0;   // baseline to the bottom of descenders, pixels (negative)
+    float lineHeight = 0;  // baseline to baseline, pixels
 };
 
 class Font {

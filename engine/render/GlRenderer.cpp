@@ -1,5 +1,3 @@
-#include "engine/render/GlRenderer_impl.h"
-
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -11,6 +9,7 @@
 #include "engine/math/Mathf.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Font.h"
+#include "engine/render/GlRenderer_impl.h"
 #include "engine/render/GlShaders_impl.h"
 #include "engine/render/GpuResources.h"
 #include "engine/render/Light.h"
@@ -25,7 +24,8 @@ namespace engine {
 
 namespace {
 
-constexpr GLuint kAttrPosition = 0, kAttrNormal = 1, kAttrUv = 2, kAttrColor = 3, kAttrRows = 4, kAttrTint = 8;
+constexpr GLuint kAttrPosition = 0, kAttrNormal = 1, kAttrUv = 2, kAttrColor = 3, kAttrRows = 4,
+                 kAttrTint = 8;
 
 struct MeshVertex {
     float position[3];
@@ -35,7 +35,9 @@ struct MeshVertex {
 };
 static_assert(sizeof(MeshVertex) == 36);
 
-const void* Offset(std::size_t bytes) { return reinterpret_cast<const void*>(bytes); }
+const void* Offset(std::size_t bytes) {
+    return reinterpret_cast<const void*>(bytes);
+}
 
 // Planes of a view-projection matrix (GL clip cube), for box culling.
 struct Frustum {
@@ -172,10 +174,11 @@ bool GlRenderer::BuildProgram(Program& p, const char* vs, const char* fs, std::s
     GLint count = 0;
     gl.GetProgramiv(p.id, GL_ACTIVE_UNIFORMS, &count);
     // Uniform names straight from the sources, so a typo shows up as a missing location (-1).
-    static const char* kNames[] = {"uViewProj", "uLightViewProj", "uUvTransform", "uNormalBias", "uColor",
-                                   "uEmission", "uTexture", "uShadowMap", "uShadow", "uLightDir", "uLightColor",
-                                   "uAmbient", "uCameraPos", "uFogColor", "uFog", "uSurface", "uInvViewProj",
-                                   "uTop", "uHorizon", "uGround", "uExponent", "uSunDir", "uSunColor"};
+    static const char* kNames[] = {
+        "uViewProj",  "uLightViewProj", "uUvTransform", "uNormalBias", "uColor",       "uEmission",
+        "uTexture",   "uShadowMap",     "uShadow",      "uLightDir",   "uLightColor",  "uAmbient",
+        "uCameraPos", "uFogColor",      "uFog",         "uSurface",    "uInvViewProj", "uTop",
+        "uHorizon",   "uGround",        "uExponent",    "uSunDir",     "uSunColor"};
     for (const char* n : kNames) {
         const GLint loc = gl.GetUniformLocation(p.id, n);
         if (loc >= 0) p.uniforms[n] = loc;
@@ -184,10 +187,12 @@ bool GlRenderer::BuildProgram(Program& p, const char* vs, const char* fs, std::s
 }
 
 bool GlRenderer::Init(std::string& error) {
-    if (!BuildProgram(_lit, shaders::kLitVertex, shaders::kLitFragment, error)) return error = "lit " + error, false;
+    if (!BuildProgram(_lit, shaders::kLitVertex, shaders::kLitFragment, error))
+        return error = "lit " + error, false;
     if (!BuildProgram(_depth, shaders::kDepthVertex, shaders::kDepthFragment, error))
         return error = "depth " + error, false;
-    if (!BuildProgram(_sky, shaders::kSkyVertex, shaders::kSkyFragment, error)) return error = "sky " + error, false;
+    if (!BuildProgram(_sky, shaders::kSkyVertex, shaders::kSkyFragment, error))
+        return error = "sky " + error, false;
     if (!BuildProgram(_sprite, shaders::kSpriteVertex, shaders::kSpriteFragment, error))
         return error = "sprite " + error, false;
 
@@ -202,11 +207,14 @@ bool GlRenderer::Init(std::string& error) {
     gl.BindVertexArray(_dynamicVao);
     gl.BindBuffer(GL_ARRAY_BUFFER, _dynamicVbo);
     gl.EnableVertexAttribArray(kAttrPosition);
-    gl.VertexAttribPointer(kAttrPosition, 3, GL_FLOAT, GL_FALSE, sizeof(DynVertex), Offset(offsetof(DynVertex, position)));
+    gl.VertexAttribPointer(kAttrPosition, 3, GL_FLOAT, GL_FALSE, sizeof(DynVertex),
+                           Offset(offsetof(DynVertex, position)));
     gl.EnableVertexAttribArray(kAttrUv);
-    gl.VertexAttribPointer(kAttrUv, 2, GL_FLOAT, GL_FALSE, sizeof(DynVertex), Offset(offsetof(DynVertex, uv)));
+    gl.VertexAttribPointer(kAttrUv, 2, GL_FLOAT, GL_FALSE, sizeof(DynVertex),
+                           Offset(offsetof(DynVertex, uv)));
     gl.EnableVertexAttribArray(kAttrColor);
-    gl.VertexAttribPointer(kAttrColor, 4, GL_FLOAT, GL_FALSE, sizeof(DynVertex), Offset(offsetof(DynVertex, color)));
+    gl.VertexAttribPointer(kAttrColor, 4, GL_FLOAT, GL_FALSE, sizeof(DynVertex),
+                           Offset(offsetof(DynVertex, color)));
     EnsureQuadIndices(1024);
     gl.BindVertexArray(0);
 
@@ -226,7 +234,8 @@ void GlRenderer::EnsureQuadIndices(std::size_t quads) {
     }
     gl.BindVertexArray(_dynamicVao);
     gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, _quadIbo);
-    gl.BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * 4), idx.data(), GL_STATIC_DRAW);
+    gl.BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * 4), idx.data(),
+                  GL_STATIC_DRAW);
     _quadIndexCapacity = cap;
 }
 
@@ -265,18 +274,23 @@ GlRenderer::GpuMesh* GlRenderer::MeshFor(const Mesh& mesh, RenderStats& stats) {
     }
     gl.BindVertexArray(g.vao);
     gl.BindBuffer(GL_ARRAY_BUFFER, g.vbo);
-    gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(MeshVertex)), verts.data(), GL_STATIC_DRAW);
-    gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
-    gl.BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.triangles().size() * 4), mesh.triangles().data(),
+    gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(MeshVertex)), verts.data(),
                   GL_STATIC_DRAW);
+    gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+    gl.BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.triangles().size() * 4),
+                  mesh.triangles().data(), GL_STATIC_DRAW);
     gl.EnableVertexAttribArray(kAttrPosition);
-    gl.VertexAttribPointer(kAttrPosition, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), Offset(offsetof(MeshVertex, position)));
+    gl.VertexAttribPointer(kAttrPosition, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                           Offset(offsetof(MeshVertex, position)));
     gl.EnableVertexAttribArray(kAttrNormal);
-    gl.VertexAttribPointer(kAttrNormal, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), Offset(offsetof(MeshVertex, normal)));
+    gl.VertexAttribPointer(kAttrNormal, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                           Offset(offsetof(MeshVertex, normal)));
     gl.EnableVertexAttribArray(kAttrUv);
-    gl.VertexAttribPointer(kAttrUv, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), Offset(offsetof(MeshVertex, uv)));
+    gl.VertexAttribPointer(kAttrUv, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                           Offset(offsetof(MeshVertex, uv)));
     gl.EnableVertexAttribArray(kAttrColor);
-    gl.VertexAttribPointer(kAttrColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(MeshVertex), Offset(offsetof(MeshVertex, color)));
+    gl.VertexAttribPointer(kAttrColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(MeshVertex),
+                           Offset(offsetof(MeshVertex, color)));
     // Instance attributes come from the shared instance buffer; BindInstances points them.
     gl.BindBuffer(GL_ARRAY_BUFFER, _instanceVbo);
     for (GLuint a : {kAttrRows, kAttrRows + 1, kAttrRows + 2, kAttrTint}) {
@@ -296,7 +310,8 @@ void GlRenderer::BindInstances(std::size_t first) {
     for (GLuint i = 0; i < 3; ++i)
         gl.VertexAttribPointer(kAttrRows + i, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
                                Offset(base + offsetof(Instance, rows) + i * 16));
-    gl.VertexAttribPointer(kAttrTint, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), Offset(base + offsetof(Instance, tint)));
+    gl.VertexAttribPointer(kAttrTint, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                           Offset(base + offsetof(Instance, tint)));
 }
 
 GLuint GlRenderer::TextureFor(const Texture* texture, RenderStats& stats) {
@@ -307,8 +322,8 @@ GLuint GlRenderer::TextureFor(const Texture* texture, RenderStats& stats) {
     gl.ActiveTexture(GL_TEXTURE0);
     gl.BindTexture(GL_TEXTURE_2D, g.id);
     gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->width(), texture->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                  texture->pixels().data());
+    gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->width(), texture->height(), 0, GL_RGBA,
+                  GL_UNSIGNED_BYTE, texture->pixels().data());
     const bool linear = texture->filter() == TextureFilter::Linear;
     GLint minFilter = linear ? GL_LINEAR : GL_NEAREST;
     if (texture->mipmaps()) {
@@ -346,7 +361,8 @@ void GlRenderer::EnsureTargets(int w, int h, int requestedSamples) {
     gl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, _sceneColor);
     gl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, _sceneDepth);
     if (gl.CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
-        Log::Error("Renderer: the scene framebuffer (", w, " x ", h, ", ", samples, " samples) is incomplete");
+        Log::Error("Renderer: the scene framebuffer (", w, " x ", h, ", ", samples,
+                   " samples) is incomplete");
     gl.BindRenderbuffer(GL_RENDERBUFFER, _resolveColor);
     gl.RenderbufferStorageMultisample(GL_RENDERBUFFER, 0, GL_RGBA8, w, h);
     gl.BindFramebuffer(GL_FRAMEBUFFER, _resolveFbo);
@@ -365,7 +381,8 @@ void GlRenderer::EnsureShadowMap(int size) {
     }
     gl.ActiveTexture(GL_TEXTURE1);
     gl.BindTexture(GL_TEXTURE_2D, _shadowTex);
-    gl.TexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    gl.TexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
+                  nullptr);
     gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -453,7 +470,8 @@ GlRenderer::FrameLight GlRenderer::RenderShadowMap(RenderSystem& rs, const Light
     radius = std::ceil(radius * 2.0f) * 0.5f;
 
     const Vector3 dir = sun.direction().normalized();
-    const Quaternion rot = Quaternion::LookRotation(dir, std::fabs(dir.y) > 0.99f ? Vector3::forward() : Vector3::up());
+    const Quaternion rot =
+        Quaternion::LookRotation(dir, std::fabs(dir.y) > 0.99f ? Vector3::forward() : Vector3::up());
     // Snap the centre to whole shadow texels in light space.
     const float texel = 2 * radius / static_cast<float>(res);
     Vector3 ls = Quaternion::Inverse(rot) * centre;
@@ -490,7 +508,8 @@ GlRenderer::FrameLight GlRenderer::RenderShadowMap(RenderSystem& rs, const Light
         b.instances.push_back(inst);
     }
     _instanceScratch.clear();
-    for (auto& [key, b] : batches) _instanceScratch.insert(_instanceScratch.end(), b.instances.begin(), b.instances.end());
+    for (auto& [key, b] : batches)
+        _instanceScratch.insert(_instanceScratch.end(), b.instances.begin(), b.instances.end());
     gl.BindBuffer(GL_ARRAY_BUFFER, _instanceVbo);
     gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_instanceScratch.size() * sizeof(Instance)),
                   _instanceScratch.data(), GL_STREAM_DRAW);
@@ -510,15 +529,18 @@ GlRenderer::FrameLight GlRenderer::RenderShadowMap(RenderSystem& rs, const Light
     std::size_t first = 0;
     for (auto& [key, b] : batches) {
         GpuMesh* g = MeshFor(*b.mesh, stats);
-        if (key.second) gl.Disable(GL_CULL_FACE);
-        else gl.Enable(GL_CULL_FACE);
+        if (key.second)
+            gl.Disable(GL_CULL_FACE);
+        else
+            gl.Enable(GL_CULL_FACE);
         gl.BindVertexArray(g->vao);
         BindInstances(first);
         gl.DrawElementsInstanced(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr,
                                  static_cast<GLsizei>(b.instances.size()));
         ++stats.drawCalls;
         ++stats.shadowDrawCalls;
-        stats.triangles += static_cast<std::int64_t>(g->indexCount / 3) * static_cast<std::int64_t>(b.instances.size());
+        stats.triangles +=
+            static_cast<std::int64_t>(g->indexCount / 3) * static_cast<std::int64_t>(b.instances.size());
         first += b.instances.size();
     }
     gl.Disable(GL_POLYGON_OFFSET_FILL);
@@ -535,7 +557,8 @@ void GlRenderer::SetFrameUniforms(Program& p, RenderSystem& rs, const Camera& ca
     gl.Uniform1f(p.U("uNormalBias"), light.normalBias);
     gl.Uniform1i(p.U("uTexture"), 0);
     gl.Uniform1i(p.U("uShadowMap"), 1);
-    gl.Uniform4f(p.U("uShadow"), light.shadows ? 1.0f : 0.0f, light.strength, light.soft ? 1.0f : 0.0f, light.texel);
+    gl.Uniform4f(p.U("uShadow"), light.shadows ? 1.0f : 0.0f, light.strength, light.soft ? 1.0f : 0.0f,
+                 light.texel);
     const Vector3 l = light.toLight.normalized();
     gl.Uniform3f(p.U("uLightDir"), l.x, l.y, l.z);
     gl.Uniform3f(p.U("uLightColor"), light.color.x, light.color.y, light.color.z);
@@ -550,13 +573,19 @@ void GlRenderer::SetMaterial(const Material& m, RenderStats& stats) {
     gl.Uniform3f(_lit.U("uEmission"), m.emission().r, m.emission().g, m.emission().b);
     gl.Uniform4f(_lit.U("uUvTransform"), m.textureScale().x, m.textureScale().y, m.textureOffset().x,
                  m.textureOffset().y);
-    gl.Uniform3f(_lit.U("uSurface"), m.specular(), m.glossiness(), m.shadingModel() == ShadingModel::Unlit ? 1.0f : 0.0f);
+    gl.Uniform3f(_lit.U("uSurface"), m.specular(), m.glossiness(),
+                 m.shadingModel() == ShadingModel::Unlit ? 1.0f : 0.0f);
     gl.ActiveTexture(GL_TEXTURE0);
     gl.BindTexture(GL_TEXTURE_2D, TextureFor(m.mainTexture().get(), stats));
-    if (m.doubleSided()) gl.Disable(GL_CULL_FACE);
-    else gl.Enable(GL_CULL_FACE);
+    if (m.doubleSided())
+        gl.Disable(GL_CULL_FACE);
+    else
+        gl.Enable(GL_CULL_FACE);
     switch (m.blendMode()) {
-        case BlendMode::Opaque: gl.Disable(GL_BLEND); gl.DepthMask(GL_TRUE); break;
+        case BlendMode::Opaque:
+            gl.Disable(GL_BLEND);
+            gl.DepthMask(GL_TRUE);
+            break;
         case BlendMode::Transparent:
             gl.Enable(GL_BLEND);
             gl.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -573,7 +602,8 @@ void GlRenderer::SetMaterial(const Material& m, RenderStats& stats) {
 void GlRenderer::DrawBatches(std::vector<Batch*>& batches, RenderStats& stats, bool transparent) {
     if (batches.empty()) return;
     _instanceScratch.clear();
-    for (Batch* b : batches) _instanceScratch.insert(_instanceScratch.end(), b->instances.begin(), b->instances.end());
+    for (Batch* b : batches)
+        _instanceScratch.insert(_instanceScratch.end(), b->instances.begin(), b->instances.end());
     gl.BindBuffer(GL_ARRAY_BUFFER, _instanceVbo);
     gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_instanceScratch.size() * sizeof(Instance)),
                   _instanceScratch.data(), GL_STREAM_DRAW);
@@ -588,8 +618,8 @@ void GlRenderer::DrawBatches(std::vector<Batch*>& batches, RenderStats& stats, b
         }
         const bool receive = _frameLight.shadows && b->receiveShadows;
         if (static_cast<int>(receive) != receiving) {
-            gl.Uniform4f(_lit.U("uShadow"), receive ? 1.0f : 0.0f, _frameLight.strength, _frameLight.soft ? 1.0f : 0.0f,
-                         _frameLight.texel);
+            gl.Uniform4f(_lit.U("uShadow"), receive ? 1.0f : 0.0f, _frameLight.strength,
+                         _frameLight.soft ? 1.0f : 0.0f, _frameLight.texel);
             receiving = receive;
         }
         gl.BindVertexArray(g->vao);
@@ -598,7 +628,8 @@ void GlRenderer::DrawBatches(std::vector<Batch*>& batches, RenderStats& stats, b
                                  static_cast<GLsizei>(b->instances.size()));
         ++stats.drawCalls;
         if (!transparent) ++stats.instancedBatches;
-        stats.triangles += static_cast<std::int64_t>(g->indexCount / 3) * static_cast<std::int64_t>(b->instances.size());
+        stats.triangles +=
+            static_cast<std::int64_t>(g->indexCount / 3) * static_cast<std::int64_t>(b->instances.size());
         first += b->instances.size();
     }
     gl.BindVertexArray(0);
@@ -615,7 +646,8 @@ void GlRenderer::DrawSky(RenderSystem& rs, const Camera& cam, const FrameLight& 
         exponent = s.skybox->GetFloat("_Exponent", exponent);
     }
     // The sky sits at infinity: only the camera's rotation matters.
-    const Matrix4x4 viewRot = Matrix4x4::TRS(Vector3::zero(), cam.transform()->rotation(), Vector3::one()).inverse();
+    const Matrix4x4 viewRot =
+        Matrix4x4::TRS(Vector3::zero(), cam.transform()->rotation(), Vector3::one()).inverse();
     const Matrix4x4 inv = (cam.projectionMatrix() * viewRot).inverse();
     gl.UseProgram(_sky.id);
     gl.UniformMatrix4fv(_sky.U("uInvViewProj"), 1, GL_FALSE, inv.data());
@@ -638,10 +670,12 @@ void GlRenderer::DrawSky(RenderSystem& rs, const Camera& cam, const FrameLight& 
 }
 
 void GlRenderer::DrawDynamic(std::size_t firstQuad, std::size_t quads) {
-    gl.DrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_INT, Offset(firstQuad * 6 * 4));
+    gl.DrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_INT,
+                    Offset(firstQuad * 6 * 4));
 }
 
-void GlRenderer::RenderCamera(RenderSystem& rs, const Camera& cam, const FrameLight& light, RenderStats& stats) {
+void GlRenderer::RenderCamera(RenderSystem& rs, const Camera& cam, const FrameLight& light,
+                              RenderStats& stats) {
     const Rect pr = cam.pixelRect();
     const int x = static_cast<int>(std::lround(pr.x)), y = static_cast<int>(std::lround(pr.y));
     const int w = static_cast<int>(std::lround(pr.width)), h = static_cast<int>(std::lround(pr.height));
@@ -662,8 +696,11 @@ void GlRenderer::RenderCamera(RenderSystem& rs, const Camera& cam, const FrameLi
             gl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
             break;
         }
-        case CameraClearFlags::Depth: gl.Clear(GL_DEPTH_BUFFER_BIT); break;
-        case CameraClearFlags::Nothing: break;
+        case CameraClearFlags::Depth:
+            gl.Clear(GL_DEPTH_BUFFER_BIT);
+            break;
+        case CameraClearFlags::Nothing:
+            break;
     }
     gl.Disable(GL_SCISSOR_TEST);
 
@@ -698,7 +735,8 @@ void GlRenderer::RenderCamera(RenderSystem& rs, const Camera& cam, const FrameLi
             batch.receiveShadows = r->receiveShadows();
             batch.instances.push_back(inst);
         } else {
-            transparent.push_back({Vector3::Dot(b.center() - camPos, camFwd), Batch{mesh, mat, r->receiveShadows(), 0.0f, {inst}}});
+            transparent.push_back({Vector3::Dot(b.center() - camPos, camFwd),
+                                   Batch{mesh, mat, r->receiveShadows(), 0.0f, {inst}}});
         }
     }
 
@@ -713,10 +751,12 @@ void GlRenderer::RenderCamera(RenderSystem& rs, const Camera& cam, const FrameLi
     for (auto& [key, b] : opaque) list.push_back(&b);
     // Large surfaces (the ground) last: the units in front of them are then already in the depth
     // buffer and the ground's hidden pixels are never shaded.
-    std::stable_sort(list.begin(), list.end(), [](const Batch* a, const Batch* b) { return a->extent < b->extent; });
+    std::stable_sort(list.begin(), list.end(),
+                     [](const Batch* a, const Batch* b) { return a->extent < b->extent; });
     DrawBatches(list, stats, false);
 
-    std::stable_sort(transparent.begin(), transparent.end(), [](const Sorted& a, const Sorted& b) { return a.depth > b.depth; });
+    std::stable_sort(transparent.begin(), transparent.end(),
+                     [](const Sorted& a, const Sorted& b) { return a.depth > b.depth; });
     list.clear();
     for (auto& t : transparent) list.push_back(&t.batch);
     // One draw each: back-to-front order matters more than batching here.
@@ -769,16 +809,17 @@ void GlRenderer::RenderCamera(RenderSystem& rs, const Camera& cam, const FrameLi
         if (tm->billboard()) M = Matrix4x4::TRS(t->position(), cam.transform()->rotation(), t->lossyScale());
         const std::size_t first = _dynScratch.size() / 4;
         for (const auto& v : verts) push(M.MultiplyPoint3x4(v.position), v.uv.x, v.uv.y, tm->color());
-        runs.push_back({Vector3::Dot(t->position() - camPos, camFwd), font->texture().get(), BlendMode::Transparent,
-                        first, verts.size() / 4});
+        runs.push_back({Vector3::Dot(t->position() - camPos, camFwd), font->texture().get(),
+                        BlendMode::Transparent, first, verts.size() / 4});
     }
     if (!runs.empty()) {
-        std::stable_sort(runs.begin(), runs.end(), [](const Quads& a, const Quads& b) { return a.depth > b.depth; });
+        std::stable_sort(runs.begin(), runs.end(),
+                         [](const Quads& a, const Quads& b) { return a.depth > b.depth; });
         EnsureQuadIndices(_dynScratch.size() / 4);
         gl.BindVertexArray(_dynamicVao);
         gl.BindBuffer(GL_ARRAY_BUFFER, _dynamicVbo);
-        gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_dynScratch.size() * sizeof(DynVertex)), _dynScratch.data(),
-                      GL_STREAM_DRAW);
+        gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_dynScratch.size() * sizeof(DynVertex)),
+                      _dynScratch.data(), GL_STREAM_DRAW);
         gl.UseProgram(_sprite.id);
         gl.UniformMatrix4fv(_sprite.U("uViewProj"), 1, GL_FALSE, cam.viewProjectionMatrix().data());
         gl.Uniform1i(_sprite.U("uTexture"), 0);
@@ -788,8 +829,10 @@ void GlRenderer::RenderCamera(RenderSystem& rs, const Camera& cam, const FrameLi
         gl.Enable(GL_BLEND);
         gl.DepthMask(GL_FALSE);
         for (const Quads& r : runs) {
-            if (r.blend == BlendMode::Additive) gl.BlendFunc(GL_SRC_ALPHA, GL_ONE);
-            else gl.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            if (r.blend == BlendMode::Additive)
+                gl.BlendFunc(GL_SRC_ALPHA, GL_ONE);
+            else
+                gl.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
             gl.ActiveTexture(GL_TEXTURE0);
             gl.BindTexture(GL_TEXTURE_2D, TextureFor(r.texture, stats));
             gl.BindVertexArray(_dynamicVao);
@@ -816,11 +859,12 @@ void GlRenderer::RenderOverlay(const SpriteBatch& batch, int width, int height, 
     EnsureQuadIndices(quads.size());
     gl.BindVertexArray(_dynamicVao);
     gl.BindBuffer(GL_ARRAY_BUFFER, _dynamicVbo);
-    gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_dynScratch.size() * sizeof(DynVertex)), _dynScratch.data(),
-                  GL_STREAM_DRAW);
+    gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_dynScratch.size() * sizeof(DynVertex)),
+                  _dynScratch.data(), GL_STREAM_DRAW);
     gl.Viewport(0, 0, width, height);
     gl.UseProgram(_sprite.id);
-    const Matrix4x4 proj = Matrix4x4::Ortho(0, static_cast<float>(width), 0, static_cast<float>(height), -1, 1);
+    const Matrix4x4 proj =
+        Matrix4x4::Ortho(0, static_cast<float>(width), 0, static_cast<float>(height), -1, 1);
     gl.UniformMatrix4fv(_sprite.U("uViewProj"), 1, GL_FALSE, proj.data());
     gl.Uniform1i(_sprite.U("uTexture"), 0);
     gl.Uniform4f(_sprite.U("uFog"), 0, 0, 0, 0);
@@ -833,7 +877,9 @@ void GlRenderer::RenderOverlay(const SpriteBatch& batch, int width, int height, 
     std::size_t start = 0;
     while (start < quads.size()) {
         std::size_t end = start + 1;
-        while (end < quads.size() && quads[end].texture == quads[start].texture && quads[end].clip == quads[start].clip) ++end;
+        while (end < quads.size() && quads[end].texture == quads[start].texture &&
+               quads[end].clip == quads[start].clip)
+            ++end;
         const int clip = quads[start].clip;
         if (clip >= 0 && clip < static_cast<int>(clips.size())) {
             const Rect& c = clips[clip];

@@ -72,7 +72,8 @@ bool GlyphAtlas::Add(int w, int h, const std::uint8_t* coverage, int pitch, Rect
         }
     }
     _texture->SetPixels(x, y, w, h, rgba.data());
-    pixelRect = Rect(static_cast<float>(x), static_cast<float>(y), static_cast<float>(w), static_cast<float>(h));
+    pixelRect =
+        Rect(static_cast<float>(x), static_cast<float>(y), static_cast<float>(w), static_cast<float>(h));
     return true;
 }
 

@@ -36,7 +36,7 @@ private:
     int _size;
     int _maxSize;
     int _shelfX = 1;
-    int _shelfY = 1;       // bottom of the current shelf; shelves stack upwards, so growing keeps them
+    int _shelfY = 1;  // bottom of the current shelf; shelves stack upwards, so growing keeps them
     int _shelfHeight = 0;
     std::uint64_t _generation = 1;
 };

@@ -13,7 +13,9 @@ namespace {
 GraphicsDevice* g_current = nullptr;
 }
 
-GraphicsDevice* GraphicsDevice::Current() { return g_current; }
+GraphicsDevice* GraphicsDevice::Current() {
+    return g_current;
+}
 
 std::unique_ptr<GraphicsDevice> GraphicsDevice::Create(ProcLoader loader) {
     if (g_current) {
@@ -73,6 +75,8 @@ void GraphicsDevice::Finish() {
     if (_impl) _impl->Finish();
 }
 
-FrameCapture GraphicsDevice::Capture() const { return _impl ? _impl->Capture() : FrameCapture{}; }
+FrameCapture GraphicsDevice::Capture() const {
+    return _impl ? _impl->Capture() : FrameCapture{};
+}
 
 }  // namespace engine

@@ -1,11 +1,11 @@
 #include "engine/render/ImageFile.h"
 
+#include <stb/stb_image.h>
+#include <stb/stb_image_write.h>
+
 #include <algorithm>
 #include <fstream>
 #include <iterator>
-
-#include <stb/stb_image.h>
-#include <stb/stb_image_write.h>
 
 #include "engine/core/Log.h"
 #include "engine/render/Texture.h"
@@ -24,13 +24,16 @@ bool ImageFile::DecodePng(const std::uint8_t* bytes, std::size_t size, Image& ou
     // The size is in the header: refuse oversized pictures before any decoding, with a reason
     // a person can act on (stb would only call them corrupt).
     static const std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
-    if (size >= 24 && std::equal(kSignature, kSignature + 8, bytes) && std::equal(bytes + 12, bytes + 16, "IHDR")) {
+    if (size >= 24 && std::equal(kSignature, kSignature + 8, bytes) &&
+        std::equal(bytes + 12, bytes + 16, "IHDR")) {
         auto be32 = [&](std::size_t at) {
-            return (static_cast<std::uint32_t>(bytes[at]) << 24) | (static_cast<std::uint32_t>(bytes[at + 1]) << 16) |
+            return (static_cast<std::uint32_t>(bytes[at]) << 24) |
+                   (static_cast<std::uint32_t>(bytes[at + 1]) << 16) |
                    (static_cast<std::uint32_t>(bytes[at + 2]) << 8) | bytes[at + 3];
         };
         const std::uint32_t hw = be32(16), hh = be32(20);
-        if (hw > static_cast<std::uint32_t>(Texture::kMaxSize) || hh > static_cast<std::uint32_t>(Texture::kMaxSize)) {
+        if (hw > static_cast<std::uint32_t>(Texture::kMaxSize) ||
+            hh > static_cast<std::uint32_t>(Texture::kMaxSize)) {
             error = "picture is " + std::to_string(hw) + " x " + std::to_string(hh) + ", larger than " +
                     std::to_string(Texture::kMaxSize) + " on a side";
             return false;

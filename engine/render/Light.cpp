@@ -8,14 +8,20 @@
 
 namespace engine {
 
-void Light::OnEnable() { Runtime::Current().GetSystem<RenderSystem>().Add(this); }
+void Light::OnEnable() {
+    Runtime::Current().GetSystem<RenderSystem>().Add(this);
+}
 
 void Light::OnDisable() {
     if (auto* rs = Runtime::Current().FindSystem<RenderSystem>()) rs->Remove(this);
 }
 
-void Light::setShadowResolution(int texels) { _shadowResolution = std::clamp(texels, 256, 4096); }
+void Light::setShadowResolution(int texels) {
+    _shadowResolution = std::clamp(texels, 256, 4096);
+}
 
-Vector3 Light::direction() const { return transform()->forward(); }
+Vector3 Light::direction() const {
+    return transform()->forward();
+}
 
 }  // namespace engine

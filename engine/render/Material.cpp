@@ -8,13 +8,15 @@ namespace {
 std::atomic<std::uint64_t> g_nextMaterialId{1};
 }
 
-Material::Material(ShadingModel model, const Color& color) : _id(g_nextMaterialId++), _model(model), _color(color) {}
+Material::Material(ShadingModel model, const Color& color)
+    : _id(g_nextMaterialId++), _model(model), _color(color) {}
 
 std::shared_ptr<Material> Material::Create(const Color& color, ShadingModel model) {
     return std::make_shared<Material>(model, color);
 }
 
-std::shared_ptr<Material> Material::CreateSky(const Color& top, const Color& horizon, const Color& ground, float exponent) {
+std::shared_ptr<Material> Material::CreateSky(const Color& top, const Color& horizon, const Color& ground,
+                                              float exponent) {
     auto m = std::make_shared<Material>(ShadingModel::Sky, top);
     m->setName("Sky");
     m->SetColor("_HorizonColor", horizon);

@@ -16,9 +16,9 @@
 namespace engine {
 
 enum class ShadingModel {
-    Lit,       // directional light, shadows, ambient, fog, a plastic highlight
-    Unlit,     // colour x texture x vertex colour, fog only
-    Sky,       // vertical gradient: color (top), "_HorizonColor", "_GroundColor", "_Exponent"
+    Lit,    // directional light, shadows, ambient, fog, a plastic highlight
+    Unlit,  // colour x texture x vertex colour, fog only
+    Sky,    // vertical gradient: color (top), "_HorizonColor", "_GroundColor", "_Exponent"
 };
 
 enum class BlendMode {

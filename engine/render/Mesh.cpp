@@ -12,7 +12,9 @@ std::atomic<std::uint64_t> g_nextMeshId{1};
 }
 
 Mesh::Mesh() : _id(g_nextMeshId++) {}
-Mesh::~Mesh() { GpuResources::MeshDestroyed(_id); }
+Mesh::~Mesh() {
+    GpuResources::MeshDestroyed(_id);
+}
 
 std::shared_ptr<Mesh> Mesh::Clone() const {
     auto m = std::make_shared<Mesh>();

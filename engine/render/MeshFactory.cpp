@@ -43,7 +43,9 @@ struct Builder {
     }
 };
 
-Vector3 Ring(float radius, float angle, float y) { return Vector3(radius * std::cos(angle), y, radius * std::sin(angle)); }
+Vector3 Ring(float radius, float angle, float y) {
+    return Vector3(radius * std::cos(angle), y, radius * std::sin(angle));
+}
 
 // A flat disc of the ring, facing up (+y) or down.
 void Cap(Builder& b, float radius, float y, int segments, bool up) {
@@ -73,7 +75,8 @@ std::shared_ptr<Mesh> Revolve(const std::vector<std::pair<float, float>>& rings,
         const float phi = rings[j].first;
         for (int i = 0; i <= segments; ++i) {
             const float theta = 2 * Mathf::PI * i / segments;
-            const Vector3 dir(std::cos(phi) * std::cos(theta), std::sin(phi), std::cos(phi) * std::sin(theta));
+            const Vector3 dir(std::cos(phi) * std::cos(theta), std::sin(phi),
+                              std::cos(phi) * std::sin(theta));
             b.Vert(dir * radius + Vector3(0, rings[j].second, 0), dir,
                    Vector2(static_cast<float>(i) / segments, static_cast<float>(j) / (count - 1)));
         }
@@ -101,9 +104,9 @@ std::shared_ptr<Mesh> MeshFactory::Box(const Vector3& size) {
     struct Face {
         Vector3 normal, up;
     };
-    const Face faces[6] = {{Vector3::up(), Vector3::forward()},   {Vector3::down(), Vector3::forward()},
-                           {Vector3::right(), Vector3::up()},     {Vector3::left(), Vector3::up()},
-                           {Vector3::forward(), Vector3::up()},   {Vector3::back(), Vector3::up()}};
+    const Face faces[6] = {{Vector3::up(), Vector3::forward()}, {Vector3::down(), Vector3::forward()},
+                           {Vector3::right(), Vector3::up()},   {Vector3::left(), Vector3::up()},
+                           {Vector3::forward(), Vector3::up()}, {Vector3::back(), Vector3::up()}};
     for (const Face& f : faces) {
         // Right as seen by a viewer in front of the face looking at it (left-handed).
         const Vector3 right = Vector3::Cross(f.up, -f.normal);
@@ -229,10 +232,13 @@ std::shared_ptr<Mesh> MeshFactory::Terrain(int samplesX, int samplesZ, float siz
     for (int z = 0; z < samplesZ; ++z)
         for (int x = 0; x < samplesX; ++x) {
             // Central differences; one-sided at the border (the clamp repeats the edge sample).
-            const float ddx = (h(x + 1, z) - h(x - 1, z)) / ((std::min(x + 1, samplesX - 1) - std::max(x - 1, 0)) * dx);
-            const float ddz = (h(x, z + 1) - h(x, z - 1)) / ((std::min(z + 1, samplesZ - 1) - std::max(z - 1, 0)) * dz);
+            const float ddx =
+                (h(x + 1, z) - h(x - 1, z)) / ((std::min(x + 1, samplesX - 1) - std::max(x - 1, 0)) * dx);
+            const float ddz =
+                (h(x, z + 1) - h(x, z - 1)) / ((std::min(z + 1, samplesZ - 1) - std::max(z - 1, 0)) * dz);
             const Vector3 normal = Vector3(-ddx, 1, -ddz).normalized();
-            const float u = static_cast<float>(x) / (samplesX - 1), v = static_cast<float>(z) / (samplesZ - 1);
+            const float u = static_cast<float>(x) / (samplesX - 1),
+                        v = static_cast<float>(z) / (samplesZ - 1);
             const Vector3 p((u - 0.5f) * sizeX, h(x, z), (v - 0.5f) * sizeZ);
             const Color32 col = colorAt ? Color32(colorAt(p, 1.0f - normal.y)) : Color32(255, 255, 255, 255);
             b.Vert(p, normal, {u, v}, col);
@@ -257,8 +263,8 @@ std::shared_ptr<Mesh> MeshFactory::Combine(const std::vector<MeshCombinePart>& p
         const std::uint32_t base = static_cast<std::uint32_t>(b.v.size());
         for (std::size_t i = 0; i < m.vertexCount(); ++i) {
             const Color c = Color(m.colors()[i]) * part.color;
-            b.Vert(M.MultiplyPoint3x4(m.vertices()[i]), normalMatrix.MultiplyVector(m.normals()[i]).normalized(),
-                   m.uv()[i], Color32(c));
+            b.Vert(M.MultiplyPoint3x4(m.vertices()[i]),
+                   normalMatrix.MultiplyVector(m.normals()[i]).normalized(), m.uv()[i], Color32(c));
         }
         const auto& tri = m.triangles();
         for (std::size_t i = 0; i + 2 < tri.size(); i += 3) {

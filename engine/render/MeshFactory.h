@@ -32,16 +32,17 @@ public:
     // Upright along y; height is the full height including both half-spheres (>= 2 * radius).
     static std::shared_ptr<Mesh> Capsule(float radius = 0.5f, float height = 2.0f, int segments = 24);
     // In the xz plane facing +y, width along x, depth along z, subdivided into cells.
-    static std::shared_ptr<Mesh> Plane(float width = 10.0f, float depth = 10.0f, int cellsX = 1, int cellsZ = 1);
+    static std::shared_ptr<Mesh> Plane(float width = 10.0f, float depth = 10.0f, int cellsX = 1,
+                                       int cellsZ = 1);
     // A quad in the xy plane facing -z (towards a camera looking down +z), size 1 x 1.
     static std::shared_ptr<Mesh> Quad();
     // Height-field terrain: samplesX x samplesZ heights (row by row, x fastest) spread over
     // sizeX x sizeZ world units centred on the origin. colorAt (optional) colours each vertex from
     // its position (y is the height) and the terrain's slope there (0 flat .. 1 vertical). Too few
     // samples (< 2) or a mismatched count logs an error and gives a flat plane.
-    static std::shared_ptr<Mesh> Terrain(int samplesX, int samplesZ, float sizeX, float sizeZ,
-                                         const std::vector<float>& heights,
-                                         const std::function<Color(const Vector3& position, float slope)>& colorAt = nullptr);
+    static std::shared_ptr<Mesh> Terrain(
+        int samplesX, int samplesZ, float sizeX, float sizeZ, const std::vector<float>& heights,
+        const std::function<Color(const Vector3& position, float slope)>& colorAt = nullptr);
     // One mesh from several placed parts (normals turned with each part, mirrored parts flipped).
     static std::shared_ptr<Mesh> Combine(const std::vector<MeshCombinePart>& parts);
 };

@@ -11,7 +11,9 @@ namespace engine {
 
 MeshRenderer::MeshRenderer() = default;
 
-void MeshRenderer::OnEnable() { Runtime::Current().GetSystem<RenderSystem>().Add(this); }
+void MeshRenderer::OnEnable() {
+    Runtime::Current().GetSystem<RenderSystem>().Add(this);
+}
 
 void MeshRenderer::OnDisable() {
     if (auto* rs = Runtime::Current().FindSystem<RenderSystem>()) rs->Remove(this);

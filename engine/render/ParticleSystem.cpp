@@ -29,7 +29,9 @@ void ParticleSystem::Start() {
     if (_playOnAwake && !_playCalled) Play();
 }
 
-void ParticleSystem::OnEnable() { Runtime::Current().GetSystem<RenderSystem>().Add(this); }
+void ParticleSystem::OnEnable() {
+    Runtime::Current().GetSystem<RenderSystem>().Add(this);
+}
 
 void ParticleSystem::OnDisable() {
     if (auto* rs = Runtime::Current().FindSystem<RenderSystem>()) rs->Remove(this);
@@ -50,13 +52,18 @@ void ParticleSystem::Stop(bool clearParticles) {
     if (clearParticles) Clear();
 }
 
-void ParticleSystem::Clear() { _particles.clear(); }
+void ParticleSystem::Clear() {
+    _particles.clear();
+}
 
-bool ParticleSystem::isEmitting() const { return _playing && (_rate > 0 || !_bursts.empty()); }
+bool ParticleSystem::isEmitting() const {
+    return _playing && (_rate > 0 || !_bursts.empty());
+}
 
 void ParticleSystem::AddBurst(float atSeconds, int count) {
     Burst b{std::max(0.0f, atSeconds), std::max(0, count)};
-    auto at = std::upper_bound(_bursts.begin(), _bursts.end(), b.time, [](float t, const Burst& x) { return t < x.time; });
+    auto at = std::upper_bound(_bursts.begin(), _bursts.end(), b.time,
+                               [](float t, const Burst& x) { return t < x.time; });
     _bursts.insert(at, b);
 }
 

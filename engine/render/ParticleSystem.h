@@ -25,13 +25,13 @@ enum class ParticleShape {
 };
 
 struct Particle {
-    Vector3 position;   // world
-    Vector3 velocity;   // world units per second
-    float age = 0;      // seconds
-    float lifetime = 1; // seconds
-    float size = 1;     // world units, the quad's side at birth
-    float rotation = 0; // degrees about the view axis
-    float spin = 0;     // degrees per second
+    Vector3 position;    // world
+    Vector3 velocity;    // world units per second
+    float age = 0;       // seconds
+    float lifetime = 1;  // seconds
+    float size = 1;      // world units, the quad's side at birth
+    float rotation = 0;  // degrees about the view axis
+    float spin = 0;      // degrees per second
     Color color = Color::white();
 };
 
@@ -65,7 +65,9 @@ public:
     bool playOnAwake() const { return _playOnAwake; }
     void setPlayOnAwake(bool p) { _playOnAwake = p; }
     // Each start value is picked uniformly from [min, max] per particle.
-    void setStartLifetime(float minSeconds, float maxSeconds) { _lifetime[0] = minSeconds, _lifetime[1] = maxSeconds; }
+    void setStartLifetime(float minSeconds, float maxSeconds) {
+        _lifetime[0] = minSeconds, _lifetime[1] = maxSeconds;
+    }
     void setStartLifetime(float seconds) { setStartLifetime(seconds, seconds); }
     float startLifetime() const { return _lifetime[1]; }
     void setStartSpeed(float min, float max) { _speed[0] = min, _speed[1] = max; }

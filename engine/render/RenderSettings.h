@@ -20,7 +20,7 @@ public:
         Color fogColor{0.72f, 0.8f, 0.88f, 1.0f};
         FogMode fogMode = FogMode::ExponentialSquared;
         float fogDensity = 0.01f;
-        float fogStartDistance = 0.0f;   // linear fog, world units
+        float fogStartDistance = 0.0f;  // linear fog, world units
         float fogEndDistance = 300.0f;
         std::shared_ptr<Material> skybox;
         Light* sun = nullptr;

@@ -13,7 +13,7 @@ struct RenderStats {
     int visibleRenderers = 0;  // mesh renderers that passed culling for the main view
     std::int64_t triangles = 0;
     int particles = 0;
-    int textureUploads = 0;    // textures (re)uploaded this frame
+    int textureUploads = 0;  // textures (re)uploaded this frame
     int meshUploads = 0;
 };
 

@@ -35,17 +35,39 @@ void RemoveFrom(std::vector<T*>& list, T* item) {
 }
 }  // namespace
 
-void RenderSystem::Add(MeshRenderer* r) { AddTo(_renderers, r); }
-void RenderSystem::Remove(MeshRenderer* r) { RemoveFrom(_renderers, r); }
-void RenderSystem::Add(Camera* c) { AddTo(_cameras, c); }
-void RenderSystem::Remove(Camera* c) { RemoveFrom(_cameras, c); }
-void RenderSystem::Add(Light* l) { AddTo(_lights, l); }
-void RenderSystem::Add(ParticleSystem* p) { AddTo(_particleSystems, p); }
-void RenderSystem::Remove(ParticleSystem* p) { RemoveFrom(_particleSystems, p); }
-void RenderSystem::Add(Animator* a) { AddTo(_animators, a); }
-void RenderSystem::Remove(Animator* a) { RemoveFrom(_animators, a); }
-void RenderSystem::Add(TextMesh* t) { AddTo(_textMeshes, t); }
-void RenderSystem::Remove(TextMesh* t) { RemoveFrom(_textMeshes, t); }
+void RenderSystem::Add(MeshRenderer* r) {
+    AddTo(_renderers, r);
+}
+void RenderSystem::Remove(MeshRenderer* r) {
+    RemoveFrom(_renderers, r);
+}
+void RenderSystem::Add(Camera* c) {
+    AddTo(_cameras, c);
+}
+void RenderSystem::Remove(Camera* c) {
+    RemoveFrom(_cameras, c);
+}
+void RenderSystem::Add(Light* l) {
+    AddTo(_lights, l);
+}
+void RenderSystem::Add(ParticleSystem* p) {
+    AddTo(_particleSystems, p);
+}
+void RenderSystem::Remove(ParticleSystem* p) {
+    RemoveFrom(_particleSystems, p);
+}
+void RenderSystem::Add(Animator* a) {
+    AddTo(_animators, a);
+}
+void RenderSystem::Remove(Animator* a) {
+    RemoveFrom(_animators, a);
+}
+void RenderSystem::Add(TextMesh* t) {
+    AddTo(_textMeshes, t);
+}
+void RenderSystem::Remove(TextMesh* t) {
+    RemoveFrom(_textMeshes, t);
+}
 
 Color FrameCapture::GetPixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= width || y >= height || rgba.empty()) return Color();
@@ -58,7 +80,8 @@ RenderSystem::~RenderSystem() = default;
 
 Vector2 RenderSystem::screenSize() const {
     if (_screenSizeSet) return _screenSize;
-    return Vector2(static_cast<float>(std::max(1, Screen::width())), static_cast<float>(std::max(1, Screen::height())));
+    return Vector2(static_cast<float>(std::max(1, Screen::width())),
+                   static_cast<float>(std::max(1, Screen::height())));
 }
 
 void RenderSystem::setScreenSize(const Vector2& pixels) {
@@ -77,7 +100,8 @@ OverlayDrawerHandle RenderSystem::AddOverlayDrawer(OverlayDrawer drawer, int ord
 
 void RenderSystem::RemoveOverlayDrawer(OverlayDrawerHandle handle) {
     for (auto& d : _drawers)
-        if (d.id == handle.id) d.fn = nullptr;  // compacted after the walk, so removal inside a drawer is safe
+        if (d.id == handle.id)
+            d.fn = nullptr;  // compacted after the walk, so removal inside a drawer is safe
 }
 
 void RenderSystem::FillOverlay() {
@@ -88,7 +112,8 @@ void RenderSystem::FillOverlay() {
     ids.reserve(_drawers.size());
     for (auto& d : _drawers) ids.push_back(d.id);
     for (std::uint64_t id : ids) {
-        auto it = std::find_if(_drawers.begin(), _drawers.end(), [id](const Drawer& d) { return d.id == id; });
+        auto it =
+            std::find_if(_drawers.begin(), _drawers.end(), [id](const Drawer& d) { return d.id == id; });
         if (it == _drawers.end() || !it->fn) continue;
         OverlayDrawer fn = it->fn;  // a copy: the drawer may remove itself
         fn(_overlay);
@@ -96,7 +121,9 @@ void RenderSystem::FillOverlay() {
     std::erase_if(_drawers, [](const Drawer& d) { return !d.fn; });
 }
 
-bool RenderSystem::hasDevice() const { return GraphicsDevice::Current() != nullptr; }
+bool RenderSystem::hasDevice() const {
+    return GraphicsDevice::Current() != nullptr;
+}
 
 void RenderSystem::OnUpdateEnd() {
     const float dt = Time::deltaTime();

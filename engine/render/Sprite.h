@@ -17,9 +17,11 @@ public:
     // texture pixels, clamped so opposite borders never overlap. A null texture means Texture::white().
     Sprite(std::shared_ptr<Texture> texture, const Rect& rect, const Vector4& border = Vector4(0, 0, 0, 0));
     // The whole texture.
-    static std::shared_ptr<Sprite> Create(std::shared_ptr<Texture> texture, const Vector4& border = Vector4(0, 0, 0, 0));
+    static std::shared_ptr<Sprite> Create(std::shared_ptr<Texture> texture,
+                                          const Vector4& border = Vector4(0, 0, 0, 0));
     // PNG file as a sprite; null (with the PNG error logged) when it cannot be read.
-    static std::shared_ptr<Sprite> LoadPng(const std::string& path, const Vector4& border = Vector4(0, 0, 0, 0));
+    static std::shared_ptr<Sprite> LoadPng(const std::string& path,
+                                           const Vector4& border = Vector4(0, 0, 0, 0));
 
     const std::shared_ptr<Texture>& texture() const { return _texture; }
     const Rect& rect() const { return _rect; }

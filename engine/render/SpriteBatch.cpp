@@ -12,11 +12,14 @@ namespace engine {
 void SpriteBatch::Clear() {
     _quads.clear();
     _clipRects.clear();
-    if (!_clipStack.empty()) Log::Warning("SpriteBatch: ", _clipStack.size(), " clip rectangle(s) never popped");
+    if (!_clipStack.empty())
+        Log::Warning("SpriteBatch: ", _clipStack.size(), " clip rectangle(s) never popped");
     _clipStack.clear();
 }
 
-void SpriteBatch::DrawRect(const Rect& r, const Color& color) { DrawTexture(r, nullptr, Rect(0, 0, 1, 1), color); }
+void SpriteBatch::DrawRect(const Rect& r, const Color& color) {
+    DrawTexture(r, nullptr, Rect(0, 0, 1, 1), color);
+}
 
 void SpriteBatch::DrawTexture(const Rect& r, const Texture* texture, const Rect& uv, const Color& color) {
     DrawQuad({Vector2(r.xMin(), r.yMin()), Vector2(r.xMax(), r.yMin()), Vector2(r.xMax(), r.yMax()),
@@ -38,7 +41,8 @@ void SpriteBatch::DrawQuad(const std::array<Vector2, 4>& corners, const std::arr
     _quads.push_back(q);
 }
 
-void SpriteBatch::DrawSprite(const Sprite& sprite, const Rect& pixels, const Color& color, float borderScale) {
+void SpriteBatch::DrawSprite(const Sprite& sprite, const Rect& pixels, const Color& color,
+                             float borderScale) {
     DrawSprite(sprite, pixels, Vector2(0, 0), Vector2(1, 0), Vector2(0, 1), color, borderScale);
 }
 

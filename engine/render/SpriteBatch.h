@@ -41,15 +41,15 @@ public:
     // A texture region (uv normalised, origin bottom-left) over a rectangle.
     void DrawTexture(const Rect& pixels, const Texture* texture, const Rect& uv, const Color& color);
     // Four arbitrary corners (bl, br, tr, tl): rotation, scale or skew done by the caller.
-    void DrawQuad(const std::array<Vector2, 4>& corners, const std::array<Vector2, 4>& uvs, const Texture* texture,
-                  const Color& color);
+    void DrawQuad(const std::array<Vector2, 4>& corners, const std::array<Vector2, 4>& uvs,
+                  const Texture* texture, const Color& color);
     // A sprite stretched over the rectangle, 9-sliced when it has borders (the borders keep their
     // pixel size times borderScale, shrunk when the rectangle is too small for them).
     void DrawSprite(const Sprite& sprite, const Rect& pixels, const Color& color, float borderScale = 1.0f);
     // The same through a transform: corner = origin + x * axisX + y * axisY for (x, y) in pixels
     // of the unrotated rectangle; lets the UI draw rotated and scaled sprites, 9-slice included.
-    void DrawSprite(const Sprite& sprite, const Rect& localPixels, const Vector2& origin, const Vector2& axisX,
-                    const Vector2& axisY, const Color& color, float borderScale = 1.0f);
+    void DrawSprite(const Sprite& sprite, const Rect& localPixels, const Vector2& origin,
+                    const Vector2& axisX, const Vector2& axisY, const Color& color, float borderScale = 1.0f);
 
     // Clipping (scissor): quads added until the matching Pop are cut to the rectangle, intersected
     // with the enclosing clip. Pushes and pops must pair; an extra Pop is ignored with a warning.

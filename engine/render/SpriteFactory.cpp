@@ -45,12 +45,16 @@ bool Capsule(Vector2 p, Vector2 a, Vector2 b, float halfWidth) {
     const float t = std::clamp(Vector2::Dot(ap, ab) / std::max(Vector2::Dot(ab, ab), 1e-9f), 0.0f, 1.0f);
     return (ap - ab * t).sqrMagnitude() <= halfWidth * halfWidth;
 }
-bool Disc(Vector2 p, Vector2 c, float r) { return (p - c).sqrMagnitude() <= r * r; }
+bool Disc(Vector2 p, Vector2 c, float r) {
+    return (p - c).sqrMagnitude() <= r * r;
+}
 bool Ring(Vector2 p, Vector2 c, float r0, float r1) {
     const float d = (p - c).sqrMagnitude();
     return d >= r0 * r0 && d <= r1 * r1;
 }
-bool Box(Vector2 p, float x0, float y0, float x1, float y1) { return p.x >= x0 && p.x <= x1 && p.y >= y0 && p.y <= y1; }
+bool Box(Vector2 p, float x0, float y0, float x1, float y1) {
+    return p.x >= x0 && p.x <= x1 && p.y >= y0 && p.y <= y1;
+}
 bool Polygon(Vector2 p, const std::vector<Vector2>& poly) {
     bool in = false;
     for (std::size_t i = 0, j = poly.size() - 1; i < poly.size(); j = i++) {
@@ -69,33 +73,43 @@ bool ArrowRight(Vector2 p) {
     return Box(p, 0.16f, 0.42f, 0.56f, 0.58f) || Polygon(p, {{0.5f, 0.18f}, {0.86f, 0.5f}, {0.5f, 0.82f}});
 }
 bool Speaker(Vector2 p) {
-    return Box(p, 0.12f, 0.38f, 0.3f, 0.62f) || Polygon(p, {{0.28f, 0.38f}, {0.52f, 0.18f}, {0.52f, 0.82f}, {0.28f, 0.62f}});
+    return Box(p, 0.12f, 0.38f, 0.3f, 0.62f) ||
+           Polygon(p, {{0.28f, 0.38f}, {0.52f, 0.18f}, {0.52f, 0.82f}, {0.28f, 0.62f}});
 }
 
 Inside IconShape(IconKind kind) {
     switch (kind) {
         case IconKind::Close:
             return [](Vector2 p) {
-                return Capsule(p, {0.22f, 0.22f}, {0.78f, 0.78f}, 0.08f) || Capsule(p, {0.22f, 0.78f}, {0.78f, 0.22f}, 0.08f);
+                return Capsule(p, {0.22f, 0.22f}, {0.78f, 0.78f}, 0.08f) ||
+                       Capsule(p, {0.22f, 0.78f}, {0.78f, 0.22f}, 0.08f);
             };
         case IconKind::Check:
             return [](Vector2 p) {
-                return Capsule(p, {0.18f, 0.5f}, {0.42f, 0.26f}, 0.08f) || Capsule(p, {0.42f, 0.26f}, {0.84f, 0.74f}, 0.08f);
+                return Capsule(p, {0.18f, 0.5f}, {0.42f, 0.26f}, 0.08f) ||
+                       Capsule(p, {0.42f, 0.26f}, {0.84f, 0.74f}, 0.08f);
             };
         case IconKind::Plus:
             return [](Vector2 p) {
-                return Capsule(p, {0.2f, 0.5f}, {0.8f, 0.5f}, 0.08f) || Capsule(p, {0.5f, 0.2f}, {0.5f, 0.8f}, 0.08f);
+                return Capsule(p, {0.2f, 0.5f}, {0.8f, 0.5f}, 0.08f) ||
+                       Capsule(p, {0.5f, 0.2f}, {0.5f, 0.8f}, 0.08f);
             };
         case IconKind::Minus:
             return [](Vector2 p) { return Capsule(p, {0.2f, 0.5f}, {0.8f, 0.5f}, 0.08f); };
-        case IconKind::ArrowRight: return [](Vector2 p) { return ArrowRight(p); };
-        case IconKind::ArrowUp: return [](Vector2 p) { return ArrowRight(RotateAboutCentre(p, -90)); };
-        case IconKind::ArrowLeft: return [](Vector2 p) { return ArrowRight(RotateAboutCentre(p, 180)); };
-        case IconKind::ArrowDown: return [](Vector2 p) { return ArrowRight(RotateAboutCentre(p, 90)); };
+        case IconKind::ArrowRight:
+            return [](Vector2 p) { return ArrowRight(p); };
+        case IconKind::ArrowUp:
+            return [](Vector2 p) { return ArrowRight(RotateAboutCentre(p, -90)); };
+        case IconKind::ArrowLeft:
+            return [](Vector2 p) { return ArrowRight(RotateAboutCentre(p, 180)); };
+        case IconKind::ArrowDown:
+            return [](Vector2 p) { return ArrowRight(RotateAboutCentre(p, 90)); };
         case IconKind::Play:
             return [](Vector2 p) { return Polygon(p, {{0.3f, 0.18f}, {0.84f, 0.5f}, {0.3f, 0.82f}}); };
         case IconKind::Pause:
-            return [](Vector2 p) { return Box(p, 0.24f, 0.2f, 0.42f, 0.8f) || Box(p, 0.58f, 0.2f, 0.76f, 0.8f); };
+            return [](Vector2 p) {
+                return Box(p, 0.24f, 0.2f, 0.42f, 0.8f) || Box(p, 0.58f, 0.2f, 0.76f, 0.8f);
+            };
         case IconKind::Star: {
             std::vector<Vector2> pts;
             for (int i = 0; i < 10; ++i) {
@@ -111,7 +125,9 @@ Inside IconShape(IconKind kind) {
                        Polygon(p, {{0.155f, 0.56f}, {0.845f, 0.56f}, {0.5f, 0.14f}});
             };
         case IconKind::Coin:
-            return [](Vector2 p) { return Ring(p, {0.5f, 0.5f}, 0.34f, 0.44f) || Disc(p, {0.5f, 0.5f}, 0.2f); };
+            return [](Vector2 p) {
+                return Ring(p, {0.5f, 0.5f}, 0.34f, 0.44f) || Disc(p, {0.5f, 0.5f}, 0.2f);
+            };
         case IconKind::Gear:
             return [](Vector2 p) {
                 if (Disc(p, {0.5f, 0.5f}, 0.12f)) return false;
@@ -125,7 +141,8 @@ Inside IconShape(IconKind kind) {
         case IconKind::Home:
             return [](Vector2 p) {
                 if (Box(p, 0.42f, 0.12f, 0.58f, 0.38f)) return false;
-                return Polygon(p, {{0.1f, 0.5f}, {0.5f, 0.88f}, {0.9f, 0.5f}}) || Box(p, 0.22f, 0.12f, 0.78f, 0.52f);
+                return Polygon(p, {{0.1f, 0.5f}, {0.5f, 0.88f}, {0.9f, 0.5f}}) ||
+                       Box(p, 0.22f, 0.12f, 0.78f, 0.52f);
             };
         case IconKind::SoundOn:
             return [](Vector2 p) {

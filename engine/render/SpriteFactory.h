@@ -9,23 +9,23 @@
 namespace engine {
 
 enum class IconKind {
-    Close,       // X
-    Check,       // tick
+    Close,  // X
+    Check,  // tick
     Plus,
     Minus,
     ArrowLeft,
     ArrowRight,
     ArrowUp,
     ArrowDown,
-    Play,        // triangle pointing right
-    Pause,       // two bars
-    Star,        // five points
+    Play,   // triangle pointing right
+    Pause,  // two bars
+    Star,   // five points
     Heart,
-    Coin,        // ring with a dot
-    Gear,        // settings cog
-    Home,        // house
-    SoundOn,     // speaker with waves
-    SoundOff,    // speaker with a cross
+    Coin,      // ring with a dot
+    Gear,      // settings cog
+    Home,      // house
+    SoundOn,   // speaker with waves
+    SoundOff,  // speaker with a cross
     Lock,
 };
 

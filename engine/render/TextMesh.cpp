@@ -9,7 +9,9 @@
 
 namespace engine {
 
-void TextMesh::OnEnable() { Runtime::Current().GetSystem<RenderSystem>().Add(this); }
+void TextMesh::OnEnable() {
+    Runtime::Current().GetSystem<RenderSystem>().Add(this);
+}
 
 void TextMesh::OnDisable() {
     if (auto* rs = Runtime::Current().FindSystem<RenderSystem>()) rs->Remove(this);
@@ -26,7 +28,9 @@ void TextMesh::setFont(std::shared_ptr<Font> font) {
     _dirty = true;
 }
 
-Font* TextMesh::font() const { return _font ? _font.get() : Font::Default(); }
+Font* TextMesh::font() const {
+    return _font ? _font.get() : Font::Default();
+}
 
 void TextMesh::setFontSize(int px) {
     _fontSize = std::clamp(px, 4, 256);
@@ -76,7 +80,8 @@ const std::vector<TextMesh::Vertex>& TextMesh::Build() {
     const int a = static_cast<int>(_anchor);
     const float ax = (a % 3 == 0) ? 0.0f : (a % 3 == 1 ? -blockW * 0.5f : -blockW);
     const float ay = (a / 3 == 0) ? 0.0f : (a / 3 == 1 ? blockH * 0.5f : blockH);
-    const float align = _alignment == TextAlignment::Left ? 0.0f : (_alignment == TextAlignment::Center ? 0.5f : 1.0f);
+    const float align =
+        _alignment == TextAlignment::Left ? 0.0f : (_alignment == TextAlignment::Center ? 0.5f : 1.0f);
     const float k = _characterSize / static_cast<float>(_fontSize);  // world units per pixel
 
     for (std::size_t li = 0; li < lines.size(); ++li) {

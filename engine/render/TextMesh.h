@@ -17,7 +17,17 @@ namespace engine {
 
 class Font;
 
-enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+enum class TextAnchor {
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
+};
 enum class TextAlignment { Left, Center, Right };
 
 class TextMesh final : public Behaviour {
@@ -38,13 +48,25 @@ public:
     int fontSize() const { return _fontSize; }
     void setFontSize(int px);
     float characterSize() const { return _characterSize; }
-    void setCharacterSize(float worldUnits) { _characterSize = worldUnits; _dirty = true; }
+    void setCharacterSize(float worldUnits) {
+        _characterSize = worldUnits;
+        _dirty = true;
+    }
     float lineSpacing() const { return _lineSpacing; }
-    void setLineSpacing(float s) { _lineSpacing = s; _dirty = true; }
+    void setLineSpacing(float s) {
+        _lineSpacing = s;
+        _dirty = true;
+    }
     TextAnchor anchor() const { return _anchor; }
-    void setAnchor(TextAnchor a) { _anchor = a; _dirty = true; }
+    void setAnchor(TextAnchor a) {
+        _anchor = a;
+        _dirty = true;
+    }
     TextAlignment alignment() const { return _alignment; }
-    void setAlignment(TextAlignment a) { _alignment = a; _dirty = true; }
+    void setAlignment(TextAlignment a) {
+        _alignment = a;
+        _dirty = true;
+    }
     const Color& color() const { return _color; }
     void setColor(const Color& c) { _color = c; }
     // Turn to face the camera each frame instead of using the object's rotation.

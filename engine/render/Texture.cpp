@@ -12,16 +12,23 @@ namespace engine {
 
 namespace {
 std::atomic<std::uint64_t> g_nextTextureId{1};
-int ClampSize(int v) { return std::clamp(v, 1, Texture::kMaxSize); }
+int ClampSize(int v) {
+    return std::clamp(v, 1, Texture::kMaxSize);
+}
 }  // namespace
 
 Texture::Texture(int width, int height)
-    : _id(g_nextTextureId++), _width(ClampSize(width)), _height(ClampSize(height)),
+    : _id(g_nextTextureId++),
+      _width(ClampSize(width)),
+      _height(ClampSize(height)),
       _pixels(static_cast<std::size_t>(_width) * _height * 4, 0) {}
 
-Texture::~Texture() { GpuResources::TextureDestroyed(_id); }
+Texture::~Texture() {
+    GpuResources::TextureDestroyed(_id);
+}
 
-std::shared_ptr<Texture> Texture::FromPixels(int width, int height, const std::uint8_t* rgba, std::size_t bytes) {
+std::shared_ptr<Texture> Texture::FromPixels(int width, int height, const std::uint8_t* rgba,
+                                             std::size_t bytes) {
     if (width <= 0 || height <= 0 || width > kMaxSize || height > kMaxSize) {
         Log::Error("Texture: size ", width, " x ", height, " is outside 1..", kMaxSize);
         return nullptr;
@@ -63,7 +70,8 @@ std::shared_ptr<Texture> Texture::LoadPng(const std::string& path) {
     return FromTopDown(img, path);
 }
 
-std::shared_ptr<Texture> Texture::DecodePng(const std::uint8_t* bytes, std::size_t size, const std::string& name) {
+std::shared_ptr<Texture> Texture::DecodePng(const std::uint8_t* bytes, std::size_t size,
+                                            const std::string& name) {
     ImageFile::Image img;
     std::string error;
     if (!ImageFile::DecodePng(bytes, size, img, error)) {
@@ -129,8 +137,8 @@ void Texture::Resize(int width, int height) {
     std::vector<std::uint8_t> next(static_cast<std::size_t>(width) * height * 4, 0);
     const int cw = std::min(width, _width), ch = std::min(height, _height);
     for (int y = 0; y < ch; ++y)
-        std::memcpy(&next[static_cast<std::size_t>(y) * width * 4], &_pixels[static_cast<std::size_t>(y) * _width * 4],
-                    static_cast<std::size_t>(cw) * 4);
+        std::memcpy(&next[static_cast<std::size_t>(y) * width * 4],
+                    &_pixels[static_cast<std::size_t>(y) * _width * 4], static_cast<std::size_t>(cw) * 4);
     _pixels.swap(next);
     _width = width;
     _height = height;

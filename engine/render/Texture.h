@@ -31,12 +31,14 @@ public:
     Texture& operator=(const Texture&) = delete;
 
     // rgba holds width * height * 4 bytes, bottom row first. Wrong sizes log an error and give null.
-    static std::shared_ptr<Texture> FromPixels(int width, int height, const std::uint8_t* rgba, std::size_t bytes);
+    static std::shared_ptr<Texture> FromPixels(int width, int height, const std::uint8_t* rgba,
+                                               std::size_t bytes);
     static std::shared_ptr<Texture> FromPixels(int width, int height, const std::vector<Color32>& pixels);
     // Decodes a PNG file or PNG bytes (any bit depth or colour type, converted to RGBA8). A missing,
     // broken or oversized picture logs an error naming it and gives null.
     static std::shared_ptr<Texture> LoadPng(const std::string& path);
-    static std::shared_ptr<Texture> DecodePng(const std::uint8_t* bytes, std::size_t size, const std::string& name);
+    static std::shared_ptr<Texture> DecodePng(const std::uint8_t* bytes, std::size_t size,
+                                              const std::string& name);
     // A shared 1 x 1 opaque white texture: what untextured quads and materials sample.
     static const std::shared_ptr<Texture>& white();
 
@@ -47,8 +49,8 @@ public:
 
     // RGBA8, bottom row first, width * height * 4 bytes.
     const std::vector<std::uint8_t>& pixels() const { return _pixels; }
-    Color32 GetPixel(int x, int y) const;            // out of range gives transparent black
-    void SetPixel(int x, int y, const Color32& c);   // out of range is ignored
+    Color32 GetPixel(int x, int y) const;           // out of range gives transparent black
+    void SetPixel(int x, int y, const Color32& c);  // out of range is ignored
     // Copies a w x h block of RGBA8 (bottom row first) to (x, y); the part outside is clipped.
     void SetPixels(int x, int y, int w, int h, const std::uint8_t* rgba);
     void Fill(const Color32& c);
@@ -56,12 +58,21 @@ public:
     void Resize(int width, int height);
 
     TextureFilter filter() const { return _filter; }
-    void setFilter(TextureFilter f) { _filter = f; ++_version; }
+    void setFilter(TextureFilter f) {
+        _filter = f;
+        ++_version;
+    }
     TextureWrap wrap() const { return _wrap; }
-    void setWrap(TextureWrap w) { _wrap = w; ++_version; }
+    void setWrap(TextureWrap w) {
+        _wrap = w;
+        ++_version;
+    }
     // Build mipmaps when uploading (for textures seen at a slant in 3D, e.g. ground detail).
     bool mipmaps() const { return _mipmaps; }
-    void setMipmaps(bool on) { _mipmaps = on; ++_version; }
+    void setMipmaps(bool on) {
+        _mipmaps = on;
+        ++_version;
+    }
 
     // Unique per texture for the lifetime of the process; the GPU cache keys on it.
     std::uint64_t id() const { return _id; }

@@ -5,10 +5,16 @@
 namespace engine {
 namespace fs = std::filesystem;
 
-fs::path DatabaseFiles::WalPath(const fs::path& db) { return fs::path(db.native() + "-wal"); }
-fs::path DatabaseFiles::ShmPath(const fs::path& db) { return fs::path(db.native() + "-shm"); }
+fs::path DatabaseFiles::WalPath(const fs::path& db) {
+    return fs::path(db.native() + "-wal");
+}
+fs::path DatabaseFiles::ShmPath(const fs::path& db) {
+    return fs::path(db.native() + "-shm");
+}
 
-std::vector<fs::path> DatabaseFiles::FamilyOf(const fs::path& db) { return {db, WalPath(db), ShmPath(db)}; }
+std::vector<fs::path> DatabaseFiles::FamilyOf(const fs::path& db) {
+    return {db, WalPath(db), ShmPath(db)};
+}
 
 bool DatabaseFiles::AnyExists(const fs::path& db) {
     for (const auto& p : FamilyOf(db)) {

@@ -91,25 +91,30 @@ struct Probe {
 };
 
 Probe Fail(sqlite3* db, int rc, const char* what) {
-    return {IsDamage(rc) ? Verdict::Damaged : Verdict::Unavailable, std::string(what) + ": " + ErrorText(db, rc)};
+    return {IsDamage(rc) ? Verdict::Damaged : Verdict::Unavailable,
+            std::string(what) + ": " + ErrorText(db, rc)};
 }
 
 // Decides what the open file is without writing to it.
 Probe Examine(sqlite3* db) {
     std::vector<std::string> check;
-    if (int rc = QueryTexts(db, "PRAGMA quick_check", check); rc != SQLITE_OK) return Fail(db, rc, "quick_check failed");
-    if (check.size() != 1 || check[0] != "ok") return {Verdict::Damaged, "quick_check reports damage: " + Joined(check, 3)};
+    if (int rc = QueryTexts(db, "PRAGMA quick_check", check); rc != SQLITE_OK)
+        return Fail(db, rc, "quick_check failed");
+    if (check.size() != 1 || check[0] != "ok")
+        return {Verdict::Damaged, "quick_check reports damage: " + Joined(check, 3)};
 
     long long version = 0, objects = 0;
-    if (int rc = QueryInt(db, "PRAGMA user_version", version); rc != SQLITE_OK) return Fail(db, rc, "reading user_version failed");
+    if (int rc = QueryInt(db, "PRAGMA user_version", version); rc != SQLITE_OK)
+        return Fail(db, rc, "reading user_version failed");
     if (int rc = QueryInt(db, "SELECT count(*) FROM sqlite_master", objects); rc != SQLITE_OK)
         return Fail(db, rc, "reading the schema failed");
 
     // A kill before the schema transaction committed leaves an empty database: start it anew.
     if (version == 0 && objects == 0) return {Verdict::Fresh, {}};
     if (version > SettingsStore::kSchemaVersion)
-        return {Verdict::Damaged, "written by a newer version of the game (schema version " + std::to_string(version) +
-                                      ", this build knows up to " + std::to_string(SettingsStore::kSchemaVersion) + ")"};
+        return {Verdict::Damaged, "written by a newer version of the game (schema version " +
+                                      std::to_string(version) + ", this build knows up to " +
+                                      std::to_string(SettingsStore::kSchemaVersion) + ")"};
     if (version != SettingsStore::kSchemaVersion)
         return {Verdict::Damaged, "unknown schema (user_version " + std::to_string(version) + " with " +
                                       std::to_string(objects) + " schema objects)"};
@@ -129,7 +134,8 @@ Probe Examine(sqlite3* db) {
     if (rc != SQLITE_DONE) return Fail(db, rc, "reading the kv table's columns failed");
     const std::vector<std::string> expected = {"k TEXT 1 1", "type INTEGER 1 0", "v  0 0"};
     if (columns.empty()) return {Verdict::Damaged, "unknown schema (schema version 1 but no kv table)"};
-    if (columns != expected) return {Verdict::Damaged, "unknown schema (kv table columns: " + Joined(columns, 6) + ")"};
+    if (columns != expected)
+        return {Verdict::Damaged, "unknown schema (kv table columns: " + Joined(columns, 6) + ")"};
     return {Verdict::Ready, {}};
 }
 
@@ -145,15 +151,19 @@ bool HasSqliteHeader(const fs::path& file) {
     return std::memcmp(header, "SQLite format 3", 16) == 0;
 }
 
-bool SameValue(const std::variant<int, float, std::string>& a, const std::variant<int, float, std::string>& b) {
+bool SameValue(const std::variant<int, float, std::string>& a,
+               const std::variant<int, float, std::string>& b) {
     if (a.index() != b.index()) return false;
-    if (auto* f = std::get_if<float>(&a)) return std::bit_cast<std::uint32_t>(*f) == std::bit_cast<std::uint32_t>(std::get<float>(b));
+    if (auto* f = std::get_if<float>(&a))
+        return std::bit_cast<std::uint32_t>(*f) == std::bit_cast<std::uint32_t>(std::get<float>(b));
     return a == b;
 }
 
 }  // namespace
 
-std::unique_ptr<SettingsStore> SettingsStore::InMemory() { return std::unique_ptr<SettingsStore>(new SettingsStore()); }
+std::unique_ptr<SettingsStore> SettingsStore::InMemory() {
+    return std::unique_ptr<SettingsStore>(new SettingsStore());
+}
 
 std::unique_ptr<SettingsStore> SettingsStore::OpenFile(const fs::path& dir) {
     auto store = std::unique_ptr<SettingsStore>(new SettingsStore());
@@ -169,16 +179,20 @@ std::unique_ptr<SettingsStore> SettingsStore::OpenFile(const fs::path& dir) {
     // A -wal without its database would be joined to the new file SQLite creates, and SQLite
     // deletes the -wal of an empty database; either way it is kept aside instead.
     std::uintmax_t size = fs::file_size(file, ec);
-    const bool noDatabase = fs::exists(fs::symlink_status(file, ec)) ? (fs::is_regular_file(file, ec) && size == 0) : true;
-    if (noDatabase && (fs::exists(DatabaseFiles::WalPath(file), ec) || fs::exists(DatabaseFiles::ShmPath(file), ec))) {
-        fs::path aside = DatabaseFiles::MoveAside(file, DatabaseFiles::UtcStamp(std::chrono::system_clock::now()), ec);
+    const bool noDatabase =
+        fs::exists(fs::symlink_status(file, ec)) ? (fs::is_regular_file(file, ec) && size == 0) : true;
+    if (noDatabase &&
+        (fs::exists(DatabaseFiles::WalPath(file), ec) || fs::exists(DatabaseFiles::ShmPath(file), ec))) {
+        fs::path aside =
+            DatabaseFiles::MoveAside(file, DatabaseFiles::UtcStamp(std::chrono::system_clock::now()), ec);
         if (ec) {
             Log::Error("settings: found ", DatabaseFiles::WalPath(file), " or ", DatabaseFiles::ShmPath(file),
                        " without a database in ", file, " and could not move them aside (", ec.message(),
                        "); settings are kept in memory only");
             return store;
         }
-        Log::Warning("settings: found -wal/-shm files without a database in ", file, "; moved them aside next to ", aside);
+        Log::Warning("settings: found -wal/-shm files without a database in ", file,
+                     "; moved them aside next to ", aside);
     }
 
     // A damaged file is moved aside once and the open retried on the new, empty file.
@@ -190,13 +204,15 @@ std::unique_ptr<SettingsStore> SettingsStore::OpenFile(const fs::path& dir) {
             Log::Error("settings: the new ", file, " is unusable too; settings are kept in memory only");
             break;
         }
-        fs::path aside = DatabaseFiles::MoveAside(file, DatabaseFiles::UtcStamp(std::chrono::system_clock::now()), ec);
+        fs::path aside =
+            DatabaseFiles::MoveAside(file, DatabaseFiles::UtcStamp(std::chrono::system_clock::now()), ec);
         if (ec) {
             Log::Error("settings: could not move the unusable ", file, " aside (", ec.message(),
                        "); it is left untouched and settings are kept in memory only");
             break;
         }
-        Log::Error("settings: moved the unusable ", file, " aside to ", aside, "; starting with empty settings");
+        Log::Error("settings: moved the unusable ", file, " aside to ", aside,
+                   "; starting with empty settings");
     }
     store->_path.clear();
     store->_values.clear();
@@ -213,7 +229,8 @@ SettingsStore::OpenResult SettingsStore::OpenDatabase(const fs::path& file) {
     int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     // Leaves the file as it is: it may be fine and only out of reach right now.
     auto unavailable = [&](const std::string& reason) {
-        Log::Error("settings: cannot open ", file, ": ", reason, "; settings are kept in memory only and will not be saved");
+        Log::Error("settings: cannot open ", file, ": ", reason,
+                   "; settings are kept in memory only and will not be saved");
         sqlite3_close_v2(db);
         return OpenResult::Unavailable;
     };
@@ -234,17 +251,20 @@ SettingsStore::OpenResult SettingsStore::OpenDatabase(const fs::path& file) {
     if (probe.verdict == Verdict::Damaged) return damaged(probe.reason);
 
     std::vector<std::string> mode;
-    if ((rc = QueryTexts(db, "PRAGMA journal_mode=WAL", mode)) != SQLITE_OK) return unavailable("setting WAL mode: " + ErrorText(db, rc));
+    if ((rc = QueryTexts(db, "PRAGMA journal_mode=WAL", mode)) != SQLITE_OK)
+        return unavailable("setting WAL mode: " + ErrorText(db, rc));
     if (mode.empty() || mode[0] != "wal")
-        Log::Warning("settings: ", file, " could not switch to WAL journal (got ", mode.empty() ? "nothing" : mode[0],
-                     "); saves stay atomic with the rollback journal");
-    if ((rc = Run(db, "PRAGMA synchronous=FULL")) != SQLITE_OK) return unavailable("setting synchronous: " + ErrorText(db, rc));
+        Log::Warning("settings: ", file, " could not switch to WAL journal (got ",
+                     mode.empty() ? "nothing" : mode[0], "); saves stay atomic with the rollback journal");
+    if ((rc = Run(db, "PRAGMA synchronous=FULL")) != SQLITE_OK)
+        return unavailable("setting synchronous: " + ErrorText(db, rc));
 
     if (probe.verdict == Verdict::Fresh) {
         // One transaction: a kill before COMMIT leaves the empty database, which opens as fresh.
-        const char* steps[] = {"BEGIN IMMEDIATE",
-                               "CREATE TABLE IF NOT EXISTS kv(k TEXT PRIMARY KEY, type INTEGER NOT NULL, v) WITHOUT ROWID",
-                               "PRAGMA user_version=1", "COMMIT"};
+        const char* steps[] = {
+            "BEGIN IMMEDIATE",
+            "CREATE TABLE IF NOT EXISTS kv(k TEXT PRIMARY KEY, type INTEGER NOT NULL, v) WITHOUT ROWID",
+            "PRAGMA user_version=1", "COMMIT"};
         for (const char* sql : steps) {
             if ((rc = Run(db, sql)) == SQLITE_OK) continue;
             std::string reason = "creating the schema: " + ErrorText(db, rc);
@@ -276,16 +296,18 @@ SettingsStore::OpenResult SettingsStore::OpenDatabase(const fs::path& file) {
     sqlite3_db_config(_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     if (sqlite3_db_readonly(_db, "main") == 1)
         Log::Warning("settings: ", file, " can only be read; settings load but saving them will fail");
-    Log::Info("settings: opened ", file, probe.verdict == Verdict::Fresh ? " (new)" : "", " with ", _values.size(), " keys");
+    Log::Info("settings: opened ", file, probe.verdict == Verdict::Fresh ? " (new)" : "", " with ",
+              _values.size(), " keys");
     return OpenResult::Opened;
 }
 
 bool SettingsStore::PrepareStatements() {
-    return sqlite3_prepare_v3(_db, "INSERT OR REPLACE INTO kv(k, type, v) VALUES(?1, ?2, ?3)", -1, SQLITE_PREPARE_PERSISTENT,
-                              &_upsert, nullptr) == SQLITE_OK &&
-           sqlite3_prepare_v3(_db, "DELETE FROM kv WHERE k = ?1", -1, SQLITE_PREPARE_PERSISTENT, &_delete, nullptr) ==
-               SQLITE_OK &&
-           sqlite3_prepare_v3(_db, "DELETE FROM kv", -1, SQLITE_PREPARE_PERSISTENT, &_deleteAll, nullptr) == SQLITE_OK;
+    return sqlite3_prepare_v3(_db, "INSERT OR REPLACE INTO kv(k, type, v) VALUES(?1, ?2, ?3)", -1,
+                              SQLITE_PREPARE_PERSISTENT, &_upsert, nullptr) == SQLITE_OK &&
+           sqlite3_prepare_v3(_db, "DELETE FROM kv WHERE k = ?1", -1, SQLITE_PREPARE_PERSISTENT, &_delete,
+                              nullptr) == SQLITE_OK &&
+           sqlite3_prepare_v3(_db, "DELETE FROM kv", -1, SQLITE_PREPARE_PERSISTENT, &_deleteAll, nullptr) ==
+               SQLITE_OK;
 }
 
 void SettingsStore::CloseDatabase() {
@@ -327,9 +349,11 @@ bool SettingsStore::LoadAll() {
             continue;
         }
         if (++skipped <= 5)
-            Log::Warning("settings: ", _path, ": ignoring key \"", key, "\" with unknown type ", type, " / storage ", stored);
+            Log::Warning("settings: ", _path, ": ignoring key \"", key, "\" with unknown type ", type,
+                         " / storage ", stored);
     }
-    if (skipped > 5) Log::Warning("settings: ", _path, ": ignored ", skipped, " keys with unknown types in all");
+    if (skipped > 5)
+        Log::Warning("settings: ", _path, ": ignored ", skipped, " keys with unknown types in all");
     return rc == SQLITE_DONE;
 }
 
@@ -342,7 +366,8 @@ fs::path SettingsStore::DefaultDataDir() {
     // Relative XDG paths are invalid and to be ignored.
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg && fs::path(xdg).is_absolute())
         return fs::path(xdg) / "toyfront";
-    if (const char* home = std::getenv("HOME"); home && *home) return fs::path(home) / ".local" / "share" / "toyfront";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return fs::path(home) / ".local" / "share" / "toyfront";
     std::error_code ec;
     fs::path cwd = fs::current_path(ec);
     return ec ? fs::path("toyfront-data") : cwd / "toyfront-data";
@@ -382,11 +407,19 @@ void SettingsStore::Put(std::string_view key, Value value) {
     if (_dirty.find(key) == _dirty.end()) _dirty.emplace(key);
 }
 
-void SettingsStore::SetInt(std::string_view key, int value) { Put(key, value); }
-void SettingsStore::SetFloat(std::string_view key, float value) { Put(key, value); }
-void SettingsStore::SetString(std::string_view key, std::string_view value) { Put(key, std::string(value)); }
+void SettingsStore::SetInt(std::string_view key, int value) {
+    Put(key, value);
+}
+void SettingsStore::SetFloat(std::string_view key, float value) {
+    Put(key, value);
+}
+void SettingsStore::SetString(std::string_view key, std::string_view value) {
+    Put(key, std::string(value));
+}
 
-bool SettingsStore::HasKey(std::string_view key) const { return Find(key) != nullptr; }
+bool SettingsStore::HasKey(std::string_view key) const {
+    return Find(key) != nullptr;
+}
 
 void SettingsStore::DeleteKey(std::string_view key) {
     auto it = _values.find(key);
@@ -408,7 +441,9 @@ std::vector<std::string> SettingsStore::Keys() const {
     return keys;
 }
 
-bool SettingsStore::hasUnsavedChanges() const { return _cleared || !_dirty.empty(); }
+bool SettingsStore::hasUnsavedChanges() const {
+    return _cleared || !_dirty.empty();
+}
 
 bool SettingsStore::Save() {
     if (!hasUnsavedChanges()) return true;
@@ -453,8 +488,8 @@ bool SettingsStore::Save() {
     if (rc != SQLITE_OK) {
         std::string reason = ErrorText(_db, rc);
         if (!sqlite3_get_autocommit(_db)) Run(_db, "ROLLBACK");
-        Log::Error("settings: saving ", _dirty.size() + (_cleared ? 1 : 0), " changes to ", _path, " failed: ", reason,
-                   "; they stay in memory for the next save");
+        Log::Error("settings: saving ", _dirty.size() + (_cleared ? 1 : 0), " changes to ", _path,
+                   " failed: ", reason, "; they stay in memory for the next save");
         return false;
     }
     _dirty.clear();

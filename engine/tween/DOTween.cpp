@@ -45,9 +45,15 @@ auto ByIntId(int id) {
 auto Killer(bool complete) {
     return [complete](detail::TweenRegistry& r, TweenState* s) { r.Kill(s, complete); };
 }
-void Completer(detail::TweenRegistry& r, TweenState* s) { r.Complete(s); }
-void Pauser(detail::TweenRegistry&, TweenState* s) { s->paused = true; }
-void Player(detail::TweenRegistry&, TweenState* s) { s->paused = false; }
+void Completer(detail::TweenRegistry& r, TweenState* s) {
+    r.Complete(s);
+}
+void Pauser(detail::TweenRegistry&, TweenState* s) {
+    s->paused = true;
+}
+void Player(detail::TweenRegistry&, TweenState* s) {
+    s->paused = false;
+}
 void Nothing(detail::TweenRegistry&, TweenState*) {}
 }  // namespace
 
@@ -56,20 +62,42 @@ engine::Sequence DOTween::Sequence() {
         detail::RegisterTween(std::make_unique<detail::SequenceState>(), 0, nullptr, "DOTween::Sequence"));
 }
 
-int DOTween::Kill(const Object* target, bool complete) { return ForEachMatch(ByTarget(target), Killer(complete)); }
-int DOTween::Kill(const std::string& id, bool complete) { return ForEachMatch(ById(id), Killer(complete)); }
-int DOTween::Kill(int id, bool complete) { return ForEachMatch(ByIntId(id), Killer(complete)); }
+int DOTween::Kill(const Object* target, bool complete) {
+    return ForEachMatch(ByTarget(target), Killer(complete));
+}
+int DOTween::Kill(const std::string& id, bool complete) {
+    return ForEachMatch(ById(id), Killer(complete));
+}
+int DOTween::Kill(int id, bool complete) {
+    return ForEachMatch(ByIntId(id), Killer(complete));
+}
 int DOTween::KillAll(bool complete) {
     return ForEachMatch([](const TweenState&) { return true; }, Killer(complete));
 }
-int DOTween::Complete(const Object* target) { return ForEachMatch(ByTarget(target), Completer); }
-int DOTween::Complete(const std::string& id) { return ForEachMatch(ById(id), Completer); }
-int DOTween::Pause(const Object* target) { return ForEachMatch(ByTarget(target), Pauser); }
-int DOTween::Pause(const std::string& id) { return ForEachMatch(ById(id), Pauser); }
-int DOTween::Play(const Object* target) { return ForEachMatch(ByTarget(target), Player); }
-int DOTween::Play(const std::string& id) { return ForEachMatch(ById(id), Player); }
-bool DOTween::IsTweening(const Object* target) { return ForEachMatch(ByTarget(target), Nothing) > 0; }
-bool DOTween::IsTweening(const std::string& id) { return ForEachMatch(ById(id), Nothing) > 0; }
+int DOTween::Complete(const Object* target) {
+    return ForEachMatch(ByTarget(target), Completer);
+}
+int DOTween::Complete(const std::string& id) {
+    return ForEachMatch(ById(id), Completer);
+}
+int DOTween::Pause(const Object* target) {
+    return ForEachMatch(ByTarget(target), Pauser);
+}
+int DOTween::Pause(const std::string& id) {
+    return ForEachMatch(ById(id), Pauser);
+}
+int DOTween::Play(const Object* target) {
+    return ForEachMatch(ByTarget(target), Player);
+}
+int DOTween::Play(const std::string& id) {
+    return ForEachMatch(ById(id), Player);
+}
+bool DOTween::IsTweening(const Object* target) {
+    return ForEachMatch(ByTarget(target), Nothing) > 0;
+}
+bool DOTween::IsTweening(const std::string& id) {
+    return ForEachMatch(ById(id), Nothing) > 0;
+}
 int DOTween::TotalActiveTweens() {
     return ForEachMatch([](const TweenState&) { return true; }, Nothing);
 }

@@ -44,6 +44,8 @@ public:
 };
 
 // transform->DOKill() of the original style: kills the tweens whose target is target.
-inline int DOKill(const Object* target, bool complete = false) { return DOTween::Kill(target, complete); }
+inline int DOKill(const Object* target, bool complete = false) {
+    return DOTween::Kill(target, complete);
+}
 
 }  // namespace engine

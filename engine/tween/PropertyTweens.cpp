@@ -12,7 +12,9 @@ namespace engine {
 
 namespace detail {
 
-void LogNoTarget(const char* what) { Log::Warning(what, ": no target, so no tween was created"); }
+void LogNoTarget(const char* what) {
+    Log::Warning(what, ": no target, so no tween was created");
+}
 
 std::string FormatCounter(int value, bool thousandsSeparator) {
     std::string digits = std::to_string(value);
@@ -43,7 +45,8 @@ std::string RevealText(const std::string& startText, const std::string& endText,
     const std::vector<std::size_t> endStarts = CodePointStarts(endText);
     const std::size_t count = endStarts.size();
     if (!(fraction > 0.f)) fraction = 0.f;
-    const auto shown = std::min(count, static_cast<std::size_t>(std::nearbyint(std::min(fraction, 1.f) * count)));
+    const auto shown =
+        std::min(count, static_cast<std::size_t>(std::nearbyint(std::min(fraction, 1.f) * count)));
     if (shown >= count) return endText;
     std::string out = endText.substr(0, endStarts[shown]);
     const std::vector<std::size_t> startStarts = CodePointStarts(startText);
@@ -77,8 +80,8 @@ Tween MakeTextTween(std::function<void(const std::string&)> setText, std::functi
 
 }  // namespace detail
 
-Tween DOCounter(std::function<void(const std::string&)> setText, int fromValue, int endValue, float durationSeconds,
-                bool thousandsSeparator) {
+Tween DOCounter(std::function<void(const std::string&)> setText, int fromValue, int endValue,
+                float durationSeconds, bool thousandsSeparator) {
     auto last = std::make_shared<std::optional<int>>();
     auto st = std::make_unique<detail::ValueState<int>>();
     st->getter = [fromValue] { return fromValue; };
@@ -88,13 +91,15 @@ Tween DOCounter(std::function<void(const std::string&)> setText, int fromValue, 
         if (setText) setText(detail::FormatCounter(v, thousandsSeparator));
     };
     st->endSetting = endValue;
-    return detail::TweenAccess::MakeTween(detail::RegisterTween(std::move(st), durationSeconds, nullptr, "DOCounter"));
+    return detail::TweenAccess::MakeTween(
+        detail::RegisterTween(std::move(st), durationSeconds, nullptr, "DOCounter"));
 }
 
 Tween DOText(std::function<void(const std::string&)> setText, std::string endText, float durationSeconds,
              std::string startText) {
     return detail::MakeTextTween(
-        std::move(setText), [start = std::move(startText)] { return start; }, std::move(endText), durationSeconds);
+        std::move(setText), [start = std::move(startText)] { return start; }, std::move(endText),
+        durationSeconds);
 }
 
 }  // namespace engine

@@ -53,16 +53,16 @@ Tween DOColor(T* target, const Color& endColor, float durationSeconds) {
         detail::LogNoTarget("DOColor");
         return {};
     }
-    Tween t = Tween::To([target] { return Color(target->color()); }, [target](Color c) { target->setColor(c); },
-                        endColor, durationSeconds);
+    Tween t = Tween::To([target] { return Color(target->color()); },
+                        [target](Color c) { target->setColor(c); }, endColor, durationSeconds);
     detail::LinkTarget(t, target);
     return t;
 }
 
 // Counts from fromValue to endValue (the eased value rounded half to even), writing the number
 // through setText whenever it changes.
-Tween DOCounter(std::function<void(const std::string&)> setText, int fromValue, int endValue, float durationSeconds,
-                bool thousandsSeparator = true);
+Tween DOCounter(std::function<void(const std::string&)> setText, int fromValue, int endValue,
+                float durationSeconds, bool thousandsSeparator = true);
 
 template <class T>
 Tween DOCounter(T* text, int fromValue, int endValue, float durationSeconds, bool thousandsSeparator = true) {
@@ -70,8 +70,9 @@ Tween DOCounter(T* text, int fromValue, int endValue, float durationSeconds, boo
         detail::LogNoTarget("DOCounter");
         return {};
     }
-    Tween t = DOCounter(std::function<void(const std::string&)>([text](const std::string& s) { text->setText(s); }),
-                        fromValue, endValue, durationSeconds, thousandsSeparator);
+    Tween t =
+        DOCounter(std::function<void(const std::string&)>([text](const std::string& s) { text->setText(s); }),
+                  fromValue, endValue, durationSeconds, thousandsSeparator);
     detail::LinkTarget(t, text);
     return t;
 }
@@ -88,7 +89,8 @@ Tween DOText(T* text, std::string endText, float durationSeconds) {
         return {};
     }
     std::function<std::string()> readStart;
-    if constexpr (requires { std::string(text->text()); }) readStart = [text] { return std::string(text->text()); };
+    if constexpr (requires { std::string(text->text()); })
+        readStart = [text] { return std::string(text->text()); };
     Tween t = detail::MakeTextTween([text](const std::string& s) { text->setText(s); }, std::move(readStart),
                                     std::move(endText), durationSeconds);
     detail::LinkTarget(t, text);

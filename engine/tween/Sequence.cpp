@@ -30,14 +30,16 @@ std::unique_ptr<TweenState> Adopt(SequenceState* seq, const Tween& tween, const 
         return nullptr;
     }
     if (child == seq || child->parent || child->rendered) {
-        Log::Warning("Sequence.", what, ": the tween is the sequence itself, is already in a sequence or has started");
+        Log::Warning("Sequence.", what,
+                     ": the tween is the sequence itself, is already in a sequence or has started");
         return nullptr;
     }
     detail::TweenRegistry* r = detail::CurrentRegistry(false);
     std::unique_ptr<TweenState> owned = r ? r->TakeRoot(child) : nullptr;
     if (!owned) return nullptr;
     if (owned->loops < 0) {
-        Log::Warning("Sequence.", what, ": endless loops are not allowed in a sequence; the tween plays once");
+        Log::Warning("Sequence.", what,
+                     ": endless loops are not allowed in a sequence; the tween plays once");
         owned->loops = 1;
     }
     owned->parent = seq;
@@ -120,12 +122,14 @@ Sequence& Sequence::PrependInterval(float seconds) {
 }
 
 Sequence& Sequence::AppendCallback(std::function<void()> callback) {
-    if (SequenceState* seq = Editable(_handle, "AppendCallback")) PlaceCallback(seq, std::move(callback), seq->duration);
+    if (SequenceState* seq = Editable(_handle, "AppendCallback"))
+        PlaceCallback(seq, std::move(callback), seq->duration);
     return *this;
 }
 
 Sequence& Sequence::PrependCallback(std::function<void()> callback) {
-    if (SequenceState* seq = Editable(_handle, "PrependCallback")) PlaceCallback(seq, std::move(callback), 0, true);
+    if (SequenceState* seq = Editable(_handle, "PrependCallback"))
+        PlaceCallback(seq, std::move(callback), 0, true);
     return *this;
 }
 

@@ -42,24 +42,75 @@ public:
     Sequence& InsertCallback(float atSeconds, std::function<void()> callback);
 
     // The Tween setters, returning the sequence so chains can go on adding.
-    Sequence& SetEase(Ease ease) { Tween::SetEase(ease); return *this; }
-    Sequence& SetEase(Ease ease, float overshoot) { Tween::SetEase(ease, overshoot); return *this; }
-    Sequence& SetEase(EaseFunction curve) { Tween::SetEase(std::move(curve)); return *this; }
-    Sequence& SetDelay(float seconds) { Tween::SetDelay(seconds); return *this; }
+    Sequence& SetEase(Ease ease) {
+        Tween::SetEase(ease);
+        return *this;
+    }
+    Sequence& SetEase(Ease ease, float overshoot) {
+        Tween::SetEase(ease, overshoot);
+        return *this;
+    }
+    Sequence& SetEase(EaseFunction curve) {
+        Tween::SetEase(std::move(curve));
+        return *this;
+    }
+    Sequence& SetDelay(float seconds) {
+        Tween::SetDelay(seconds);
+        return *this;
+    }
     // Incremental plays like Restart for a sequence.
-    Sequence& SetLoops(int loops, LoopType type = LoopType::Restart) { Tween::SetLoops(loops, type); return *this; }
-    Sequence& SetUpdate(bool unscaledTime) { Tween::SetUpdate(unscaledTime); return *this; }
-    Sequence& SetAutoKill(bool autoKill = true) { Tween::SetAutoKill(autoKill); return *this; }
-    Sequence& SetId(std::string id) { Tween::SetId(std::move(id)); return *this; }
-    Sequence& SetId(int id) { Tween::SetId(id); return *this; }
-    Sequence& SetTarget(Object* target) { Tween::SetTarget(target); return *this; }
-    Sequence& OnStart(std::function<void()> cb) { Tween::OnStart(std::move(cb)); return *this; }
-    Sequence& OnUpdate(std::function<void()> cb) { Tween::OnUpdate(std::move(cb)); return *this; }
-    Sequence& OnStepComplete(std::function<void()> cb) { Tween::OnStepComplete(std::move(cb)); return *this; }
-    Sequence& OnComplete(std::function<void()> cb) { Tween::OnComplete(std::move(cb)); return *this; }
-    Sequence& OnKill(std::function<void()> cb) { Tween::OnKill(std::move(cb)); return *this; }
-    Sequence& Pause() { Tween::Pause(); return *this; }
-    Sequence& Play() { Tween::Play(); return *this; }
+    Sequence& SetLoops(int loops, LoopType type = LoopType::Restart) {
+        Tween::SetLoops(loops, type);
+        return *this;
+    }
+    Sequence& SetUpdate(bool unscaledTime) {
+        Tween::SetUpdate(unscaledTime);
+        return *this;
+    }
+    Sequence& SetAutoKill(bool autoKill = true) {
+        Tween::SetAutoKill(autoKill);
+        return *this;
+    }
+    Sequence& SetId(std::string id) {
+        Tween::SetId(std::move(id));
+        return *this;
+    }
+    Sequence& SetId(int id) {
+        Tween::SetId(id);
+        return *this;
+    }
+    Sequence& SetTarget(Object* target) {
+        Tween::SetTarget(target);
+        return *this;
+    }
+    Sequence& OnStart(std::function<void()> cb) {
+        Tween::OnStart(std::move(cb));
+        return *this;
+    }
+    Sequence& OnUpdate(std::function<void()> cb) {
+        Tween::OnUpdate(std::move(cb));
+        return *this;
+    }
+    Sequence& OnStepComplete(std::function<void()> cb) {
+        Tween::OnStepComplete(std::move(cb));
+        return *this;
+    }
+    Sequence& OnComplete(std::function<void()> cb) {
+        Tween::OnComplete(std::move(cb));
+        return *this;
+    }
+    Sequence& OnKill(std::function<void()> cb) {
+        Tween::OnKill(std::move(cb));
+        return *this;
+    }
+    Sequence& Pause() {
+        Tween::Pause();
+        return *this;
+    }
+    Sequence& Play() {
+        Tween::Play();
+        return *this;
+    }
 
 private:
     friend struct detail::TweenAccess;

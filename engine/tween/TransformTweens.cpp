@@ -21,7 +21,8 @@ bool Check(Transform* t, const char* what) {
 }
 
 template <class T>
-std::unique_ptr<ValueState<T>> Value(std::function<T()> getter, std::function<void(const T&)> setter, const T& end) {
+std::unique_ptr<ValueState<T>> Value(std::function<T()> getter, std::function<void(const T&)> setter,
+                                     const T& end) {
     auto st = std::make_unique<ValueState<T>>();
     st->getter = std::move(getter);
     st->setter = std::move(setter);
@@ -47,14 +48,27 @@ Tween Axis(Transform* t, int axis, float end, float duration, const char* what, 
     return Register(std::move(st), duration, t, what);
 }
 
-Vector3 WorldPos(Transform* t) { return t->position(); }
-void SetWorldPos(Transform* t, const Vector3& v) { t->setPosition(v); }
-Vector3 LocalPos(Transform* t) { return t->localPosition(); }
-void SetLocalPos(Transform* t, const Vector3& v) { t->setLocalPosition(v); }
-Vector3 LocalScale(Transform* t) { return t->localScale(); }
-void SetLocalScale(Transform* t, const Vector3& v) { t->setLocalScale(v); }
+Vector3 WorldPos(Transform* t) {
+    return t->position();
+}
+void SetWorldPos(Transform* t, const Vector3& v) {
+    t->setPosition(v);
+}
+Vector3 LocalPos(Transform* t) {
+    return t->localPosition();
+}
+void SetLocalPos(Transform* t, const Vector3& v) {
+    t->setLocalPosition(v);
+}
+Vector3 LocalScale(Transform* t) {
+    return t->localScale();
+}
+void SetLocalScale(Transform* t, const Vector3& v) {
+    t->setLocalScale(v);
+}
 
-Tween EulerTween(Transform* t, const Vector3& end, float duration, RotateMode mode, bool local, const char* what) {
+Tween EulerTween(Transform* t, const Vector3& end, float duration, RotateMode mode, bool local,
+                 const char* what) {
     if (!Check(t, what)) return {};
     auto st = Value<Vector3>([t, local] { return local ? t->localEulerAngles() : t->eulerAngles(); },
                              [t, local](const Vector3& e) {
@@ -95,12 +109,14 @@ float PunchWave(float x, int vibrato, float elasticity) {
     return s * (1.f - x);
 }
 
-Tween PunchVector(Transform* t, const Vector3& punch, float duration, int vibrato, float elasticity, bool scale,
-                  const char* what) {
+Tween PunchVector(Transform* t, const Vector3& punch, float duration, int vibrato, float elasticity,
+                  bool scale, const char* what) {
     if (!Check(t, what)) return {};
     const float el = Mathf::Clamp01(elasticity);
-    auto st = scale ? Value<Vector3>([t] { return LocalScale(t); }, [t](const Vector3& v) { SetLocalScale(t, v); }, {})
-                    : Value<Vector3>([t] { return LocalPos(t); }, [t](const Vector3& v) { SetLocalPos(t, v); }, {});
+    auto st =
+        scale ? Value<Vector3>([t] { return LocalScale(t); }, [t](const Vector3& v) { SetLocalScale(t, v); },
+                               {})
+              : Value<Vector3>([t] { return LocalPos(t); }, [t](const Vector3& v) { SetLocalPos(t, v); }, {});
     st->resolveEnd = [](const Vector3& start) { return start; };
     st->evaluate = [punch, vibrato, el](const Vector3& start, const Vector3&, float e) {
         return start + punch * PunchWave(e, vibrato, el);
@@ -109,7 +125,8 @@ Tween PunchVector(Transform* t, const Vector3& punch, float duration, int vibrat
 }
 
 // Offsets a shake visits, evenly spaced in time, starting and ending at zero.
-std::vector<Vector3> ShakePoints(float duration, const Vector3& strength, int vibrato, float randomness, bool fadeOut) {
+std::vector<Vector3> ShakePoints(float duration, const Vector3& strength, int vibrato, float randomness,
+                                 bool fadeOut) {
     detail::TweenRegistry* r = detail::CurrentRegistry(true);
     std::uint32_t state = r ? r->NextShakeSeed() : 1u;
     if (state == 0) state = 0x9e3779b9u;
@@ -138,7 +155,8 @@ std::vector<Vector3> ShakePoints(float duration, const Vector3& strength, int vi
             // Roughly opposite the last direction, turned by up to `spread` degrees.
             const Vector3 axis = Vector3::Cross(dir, randomUnit()).normalized();
             const float angle = (next01() * 2.f - 1.f) * spread;
-            dir = (Quaternion::AngleAxis(angle, axis.sqrMagnitude() > 0 ? axis : Vector3::up()) * -dir).normalized();
+            dir = (Quaternion::AngleAxis(angle, axis.sqrMagnitude() > 0 ? axis : Vector3::up()) * -dir)
+                      .normalized();
         }
         const float decay = fadeOut ? 1.f - static_cast<float>(i) / static_cast<float>(jumps) : 1.f;
         points[static_cast<std::size_t>(i)] = Vector3::Scale(dir, strength) * decay;
@@ -153,11 +171,13 @@ Vector3 ShakeAt(const std::vector<Vector3>& points, float e) {
     return Vector3::LerpUnclamped(points[i], points[i + 1], x - static_cast<float>(i));
 }
 
-Tween ShakeVector(Transform* t, float duration, const Vector3& strength, int vibrato, float randomness, bool fadeOut,
-                  bool scale, const char* what) {
+Tween ShakeVector(Transform* t, float duration, const Vector3& strength, int vibrato, float randomness,
+                  bool fadeOut, bool scale, const char* what) {
     if (!Check(t, what)) return {};
-    auto st = scale ? Value<Vector3>([t] { return LocalScale(t); }, [t](const Vector3& v) { SetLocalScale(t, v); }, {})
-                    : Value<Vector3>([t] { return LocalPos(t); }, [t](const Vector3& v) { SetLocalPos(t, v); }, {});
+    auto st =
+        scale ? Value<Vector3>([t] { return LocalScale(t); }, [t](const Vector3& v) { SetLocalScale(t, v); },
+                               {})
+              : Value<Vector3>([t] { return LocalPos(t); }, [t](const Vector3& v) { SetLocalPos(t, v); }, {});
     st->resolveEnd = [](const Vector3& start) { return start; };
     st->evaluate = [points = ShakePoints(duration, strength, vibrato, randomness, fadeOut)](
                        const Vector3& start, const Vector3&, float e) { return start + ShakeAt(points, e); };
@@ -167,21 +187,35 @@ Tween ShakeVector(Transform* t, float duration, const Vector3& strength, int vib
 
 Tween DOMove(Transform* t, const Vector3& end, float d) {
     if (!Check(t, "DOMove")) return {};
-    return Register(Value<Vector3>([t] { return WorldPos(t); }, [t](const Vector3& v) { SetWorldPos(t, v); }, end), d,
-                    t, "DOMove");
+    return Register(
+        Value<Vector3>([t] { return WorldPos(t); }, [t](const Vector3& v) { SetWorldPos(t, v); }, end), d, t,
+        "DOMove");
 }
-Tween DOMoveX(Transform* t, float end, float d) { return Axis(t, 0, end, d, "DOMoveX", WorldPos, SetWorldPos); }
-Tween DOMoveY(Transform* t, float end, float d) { return Axis(t, 1, end, d, "DOMoveY", WorldPos, SetWorldPos); }
-Tween DOMoveZ(Transform* t, float end, float d) { return Axis(t, 2, end, d, "DOMoveZ", WorldPos, SetWorldPos); }
+Tween DOMoveX(Transform* t, float end, float d) {
+    return Axis(t, 0, end, d, "DOMoveX", WorldPos, SetWorldPos);
+}
+Tween DOMoveY(Transform* t, float end, float d) {
+    return Axis(t, 1, end, d, "DOMoveY", WorldPos, SetWorldPos);
+}
+Tween DOMoveZ(Transform* t, float end, float d) {
+    return Axis(t, 2, end, d, "DOMoveZ", WorldPos, SetWorldPos);
+}
 
 Tween DOLocalMove(Transform* t, const Vector3& end, float d) {
     if (!Check(t, "DOLocalMove")) return {};
-    return Register(Value<Vector3>([t] { return LocalPos(t); }, [t](const Vector3& v) { SetLocalPos(t, v); }, end), d,
-                    t, "DOLocalMove");
+    return Register(
+        Value<Vector3>([t] { return LocalPos(t); }, [t](const Vector3& v) { SetLocalPos(t, v); }, end), d, t,
+        "DOLocalMove");
 }
-Tween DOLocalMoveX(Transform* t, float end, float d) { return Axis(t, 0, end, d, "DOLocalMoveX", LocalPos, SetLocalPos); }
-Tween DOLocalMoveY(Transform* t, float end, float d) { return Axis(t, 1, end, d, "DOLocalMoveY", LocalPos, SetLocalPos); }
-Tween DOLocalMoveZ(Transform* t, float end, float d) { return Axis(t, 2, end, d, "DOLocalMoveZ", LocalPos, SetLocalPos); }
+Tween DOLocalMoveX(Transform* t, float end, float d) {
+    return Axis(t, 0, end, d, "DOLocalMoveX", LocalPos, SetLocalPos);
+}
+Tween DOLocalMoveY(Transform* t, float end, float d) {
+    return Axis(t, 1, end, d, "DOLocalMoveY", LocalPos, SetLocalPos);
+}
+Tween DOLocalMoveZ(Transform* t, float end, float d) {
+    return Axis(t, 2, end, d, "DOLocalMoveZ", LocalPos, SetLocalPos);
+}
 
 Tween DORotate(Transform* t, const Vector3& end, float d, RotateMode mode) {
     return EulerTween(t, end, d, mode, false, "DORotate");
@@ -198,7 +232,8 @@ Tween DOLocalRotateQuaternion(Transform* t, const Quaternion& end, float d) {
 
 Tween DOLookAt(Transform* t, const Vector3& towards, float d, AxisConstraint axis, const Vector3& up) {
     if (!Check(t, "DOLookAt")) return {};
-    auto st = Value<Quaternion>([t] { return t->rotation(); }, [t](const Quaternion& q) { t->setRotation(q); }, {});
+    auto st =
+        Value<Quaternion>([t] { return t->rotation(); }, [t](const Quaternion& q) { t->setRotation(q); }, {});
     st->resolveEnd = [t, towards, axis, up](const Quaternion& start) {
         const Vector3 dir = towards - t->position();
         if (dir.sqrMagnitude() < 1e-12f) return start;  // already there: nowhere to look
@@ -213,15 +248,24 @@ Tween DOLookAt(Transform* t, const Vector3& towards, float d, AxisConstraint axi
     return Register(std::move(st), d, t, "DOLookAt");
 }
 
-Tween DOScale(Transform* t, float end, float d) { return DOScale(t, Vector3(end, end, end), d); }
+Tween DOScale(Transform* t, float end, float d) {
+    return DOScale(t, Vector3(end, end, end), d);
+}
 Tween DOScale(Transform* t, const Vector3& end, float d) {
     if (!Check(t, "DOScale")) return {};
-    return Register(Value<Vector3>([t] { return LocalScale(t); }, [t](const Vector3& v) { SetLocalScale(t, v); }, end),
-                    d, t, "DOScale");
+    return Register(
+        Value<Vector3>([t] { return LocalScale(t); }, [t](const Vector3& v) { SetLocalScale(t, v); }, end), d,
+        t, "DOScale");
 }
-Tween DOScaleX(Transform* t, float end, float d) { return Axis(t, 0, end, d, "DOScaleX", LocalScale, SetLocalScale); }
-Tween DOScaleY(Transform* t, float end, float d) { return Axis(t, 1, end, d, "DOScaleY", LocalScale, SetLocalScale); }
-Tween DOScaleZ(Transform* t, float end, float d) { return Axis(t, 2, end, d, "DOScaleZ", LocalScale, SetLocalScale); }
+Tween DOScaleX(Transform* t, float end, float d) {
+    return Axis(t, 0, end, d, "DOScaleX", LocalScale, SetLocalScale);
+}
+Tween DOScaleY(Transform* t, float end, float d) {
+    return Axis(t, 1, end, d, "DOScaleY", LocalScale, SetLocalScale);
+}
+Tween DOScaleZ(Transform* t, float end, float d) {
+    return Axis(t, 2, end, d, "DOScaleZ", LocalScale, SetLocalScale);
+}
 
 Tween DOPunchPosition(Transform* t, const Vector3& punch, float d, int vibrato, float elasticity) {
     return PunchVector(t, punch, d, vibrato, elasticity, false, "DOPunchPosition");
@@ -241,23 +285,26 @@ Tween DOPunchRotation(Transform* t, const Vector3& punch, float d, int vibrato, 
     return Register(std::move(st), d, t, "DOPunchRotation");
 }
 
-Tween DOShakePosition(Transform* t, float d, const Vector3& strength, int vibrato, float randomness, bool fadeOut) {
+Tween DOShakePosition(Transform* t, float d, const Vector3& strength, int vibrato, float randomness,
+                      bool fadeOut) {
     return ShakeVector(t, d, strength, vibrato, randomness, fadeOut, false, "DOShakePosition");
 }
 Tween DOShakePosition(Transform* t, float d, float strength, int vibrato, float randomness, bool fadeOut) {
     return ShakeVector(t, d, Vector3(strength, strength, strength), vibrato, randomness, fadeOut, false,
                        "DOShakePosition");
 }
-Tween DOShakeScale(Transform* t, float d, const Vector3& strength, int vibrato, float randomness, bool fadeOut) {
+Tween DOShakeScale(Transform* t, float d, const Vector3& strength, int vibrato, float randomness,
+                   bool fadeOut) {
     return ShakeVector(t, d, strength, vibrato, randomness, fadeOut, true, "DOShakeScale");
 }
-Tween DOShakeRotation(Transform* t, float d, const Vector3& strength, int vibrato, float randomness, bool fadeOut) {
+Tween DOShakeRotation(Transform* t, float d, const Vector3& strength, int vibrato, float randomness,
+                      bool fadeOut) {
     if (!Check(t, "DOShakeRotation")) return {};
     auto st = Value<Quaternion>([t] { return t->localRotation(); },
                                 [t](const Quaternion& q) { t->setLocalRotation(q); }, {});
     st->resolveEnd = [](const Quaternion& start) { return start; };
-    st->evaluate = [points = ShakePoints(d, strength, vibrato, randomness, fadeOut)](const Quaternion& start,
-                                                                                     const Quaternion&, float e) {
+    st->evaluate = [points = ShakePoints(d, strength, vibrato, randomness, fadeOut)](
+                       const Quaternion& start, const Quaternion&, float e) {
         return start * Quaternion::Euler(ShakeAt(points, e));
     };
     return Register(std::move(st), d, t, "DOShakeRotation");

@@ -34,7 +34,8 @@ Tween DOLocalRotate(Transform* transform, const Vector3& endEulerDegrees, float 
                     RotateMode mode = RotateMode::Fast);
 // Spherical interpolation along the shorter arc (Back/Elastic ease past the ends).
 Tween DORotateQuaternion(Transform* transform, const Quaternion& endRotation, float durationSeconds);
-Tween DOLocalRotateQuaternion(Transform* transform, const Quaternion& endLocalRotation, float durationSeconds);
+Tween DOLocalRotateQuaternion(Transform* transform, const Quaternion& endLocalRotation,
+                              float durationSeconds);
 // Turns the transform's forward towards the world point `towards` (taken from where the transform
 // is when the tween starts), keeping its up as close to `up` as possible.
 Tween DOLookAt(Transform* transform, const Vector3& towards, float durationSeconds,
@@ -54,8 +55,8 @@ Tween DOPunchPosition(Transform* transform, const Vector3& punch, float duration
                       float elasticity = 1.f);
 Tween DOPunchScale(Transform* transform, const Vector3& punch, float durationSeconds, int vibrato = 10,
                    float elasticity = 1.f);
-Tween DOPunchRotation(Transform* transform, const Vector3& punchDegrees, float durationSeconds, int vibrato = 10,
-                      float elasticity = 1.f);
+Tween DOPunchRotation(Transform* transform, const Vector3& punchDegrees, float durationSeconds,
+                      int vibrato = 10, float elasticity = 1.f);
 
 // Shake: jumps between random offsets (at most strength on each axis, vibrato jumps per second),
 // each roughly opposite the last (randomness, degrees 0..180, widens that), fading out if asked,
@@ -67,7 +68,7 @@ Tween DOShakePosition(Transform* transform, float durationSeconds, float strengt
                       float randomness = 90.f, bool fadeOut = true);
 Tween DOShakeScale(Transform* transform, float durationSeconds, const Vector3& strength, int vibrato = 10,
                    float randomness = 90.f, bool fadeOut = true);
-Tween DOShakeRotation(Transform* transform, float durationSeconds, const Vector3& strengthDegrees, int vibrato = 10,
-                      float randomness = 90.f, bool fadeOut = true);
+Tween DOShakeRotation(Transform* transform, float durationSeconds, const Vector3& strengthDegrees,
+                      int vibrato = 10, float randomness = 90.f, bool fadeOut = true);
 
 }  // namespace engine

@@ -10,7 +10,9 @@ namespace engine {
 namespace {
 using detail::TweenState;
 
-TweenState* Get(std::uint64_t handle) { return detail::ResolveTween(handle); }
+TweenState* Get(std::uint64_t handle) {
+    return detail::ResolveTween(handle);
+}
 
 // Timing is fixed once a tween has played a frame or belongs to a sequence (whose length was
 // measured when it was added).
@@ -48,28 +50,33 @@ Tween MakeValue(std::function<T()> getter, std::function<void(const T&)> setter,
 
 Tween Tween::ToFloat(std::function<float()> getter, std::function<void(float)> setter, float endValue,
                      float durationSeconds) {
-    return MakeValue<float>(std::move(getter), [s = std::move(setter)](const float& v) { s(v); }, endValue,
-                            durationSeconds, "Tween::To");
+    return MakeValue<float>(
+        std::move(getter), [s = std::move(setter)](const float& v) { s(v); }, endValue, durationSeconds,
+        "Tween::To");
 }
 Tween Tween::ToInt(std::function<int()> getter, std::function<void(int)> setter, int endValue,
                    float durationSeconds) {
-    return MakeValue<int>(std::move(getter), [s = std::move(setter)](const int& v) { s(v); }, endValue,
-                          durationSeconds, "Tween::To");
+    return MakeValue<int>(
+        std::move(getter), [s = std::move(setter)](const int& v) { s(v); }, endValue, durationSeconds,
+        "Tween::To");
 }
 Tween Tween::ToVector2(std::function<Vector2()> getter, std::function<void(Vector2)> setter, Vector2 endValue,
                        float durationSeconds) {
-    return MakeValue<Vector2>(std::move(getter), [s = std::move(setter)](const Vector2& v) { s(v); }, endValue,
-                              durationSeconds, "Tween::To");
+    return MakeValue<Vector2>(
+        std::move(getter), [s = std::move(setter)](const Vector2& v) { s(v); }, endValue, durationSeconds,
+        "Tween::To");
 }
 Tween Tween::ToVector3(std::function<Vector3()> getter, std::function<void(Vector3)> setter, Vector3 endValue,
                        float durationSeconds) {
-    return MakeValue<Vector3>(std::move(getter), [s = std::move(setter)](const Vector3& v) { s(v); }, endValue,
-                              durationSeconds, "Tween::To");
+    return MakeValue<Vector3>(
+        std::move(getter), [s = std::move(setter)](const Vector3& v) { s(v); }, endValue, durationSeconds,
+        "Tween::To");
 }
 Tween Tween::ToColor(std::function<Color()> getter, std::function<void(Color)> setter, Color endValue,
                      float durationSeconds) {
-    return MakeValue<Color>(std::move(getter), [s = std::move(setter)](const Color& v) { s(v); }, endValue,
-                            durationSeconds, "Tween::To");
+    return MakeValue<Color>(
+        std::move(getter), [s = std::move(setter)](const Color& v) { s(v); }, endValue, durationSeconds,
+        "Tween::To");
 }
 
 // ---------------------------------------------------------------- settings
@@ -106,7 +113,8 @@ Tween& Tween::SetLoops(int loops, LoopType type) {
     if (TweenState* s = Unlocked(_handle, "SetLoops")) {
         s->loops = loops < 0 ? -1 : (loops == 0 ? 1 : loops);
         s->loopType = type;
-        if (type == LoopType::Incremental && s->kind == TweenState::Kind::Sequence) s->loopType = LoopType::Restart;
+        if (type == LoopType::Incremental && s->kind == TweenState::Kind::Sequence)
+            s->loopType = LoopType::Restart;
     }
     return *this;
 }
@@ -216,7 +224,9 @@ void Tween::Kill(bool complete) {
 
 // ---------------------------------------------------------------- queries
 
-bool Tween::IsActive() const { return Get(_handle) != nullptr; }
+bool Tween::IsActive() const {
+    return Get(_handle) != nullptr;
+}
 
 bool Tween::IsPlaying() const {
     TweenState* s = Get(_handle);

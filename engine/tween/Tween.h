@@ -150,10 +150,10 @@ private:
                          float durationSeconds);
     static Tween ToInt(std::function<int()> getter, std::function<void(int)> setter, int endValue,
                        float durationSeconds);
-    static Tween ToVector2(std::function<Vector2()> getter, std::function<void(Vector2)> setter, Vector2 endValue,
-                           float durationSeconds);
-    static Tween ToVector3(std::function<Vector3()> getter, std::function<void(Vector3)> setter, Vector3 endValue,
-                           float durationSeconds);
+    static Tween ToVector2(std::function<Vector2()> getter, std::function<void(Vector2)> setter,
+                           Vector2 endValue, float durationSeconds);
+    static Tween ToVector3(std::function<Vector3()> getter, std::function<void(Vector3)> setter,
+                           Vector3 endValue, float durationSeconds);
     static Tween ToColor(std::function<Color()> getter, std::function<void(Color)> setter, Color endValue,
                          float durationSeconds);
 };

@@ -15,9 +15,13 @@ namespace engine {
 TweenManager::TweenManager() : _registry(std::make_unique<detail::TweenRegistry>()) {}
 TweenManager::~TweenManager() = default;
 
-void TweenManager::OnBeforeLateUpdate() { _registry->Update(); }
+void TweenManager::OnBeforeLateUpdate() {
+    _registry->Update();
+}
 
-int TweenManager::activeCount() const { return _registry->liveCount(); }
+int TweenManager::activeCount() const {
+    return _registry->liveCount();
+}
 
 namespace detail {
 
@@ -140,7 +144,9 @@ std::uint64_t RegisterTween(std::unique_ptr<TweenState> tween, double durationSe
     return r->Add(std::move(tween));
 }
 
-Sequence TweenAccess::MakeSequence(std::uint64_t handle) { return Sequence(handle); }
+Sequence TweenAccess::MakeSequence(std::uint64_t handle) {
+    return Sequence(handle);
+}
 
 }  // namespace detail
 }  // namespace engine

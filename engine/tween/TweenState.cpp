@@ -178,7 +178,8 @@ bool SequenceState::RenderItems(double from, double to, bool fire, std::uint32_t
 
 bool SequenceState::Seek(const LoopPos& lp, int prevCompleted, bool fire, std::uint32_t mine) {
     if (!_sorted) {
-        std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.at < b.at; });
+        std::stable_sort(items.begin(), items.end(),
+                         [](const Item& a, const Item& b) { return a.at < b.at; });
         _sorted = true;
     }
     const bool yoyo = loopType == LoopType::Yoyo;

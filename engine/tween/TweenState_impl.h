@@ -70,7 +70,7 @@ public:
     TweenCallback onStart, onUpdate, onStepComplete, onComplete, onKill;
 
     // Play state.
-    double time = 0;          // local time including the delay, within [0, Span()]
+    double time = 0;  // local time including the delay, within [0, Span()]
     int completedLoops = 0;
     std::uint32_t serial = 0;  // bumps on every Render: lets an outer Render see it was overtaken
     bool rendered = false;     // Render has run at least once (the tween is locked from then on)
@@ -78,7 +78,7 @@ public:
     bool startFired = false;   // OnStart ran for this run
     bool complete = false;
     bool killed = false;
-    bool targetLost = false;   // on the root: a target in this tree is gone, the manager kills it
+    bool targetLost = false;  // on the root: a target in this tree is gone, the manager kills it
 
     void SetTarget(Object* obj);
     int EffectiveLoops() const;
@@ -93,10 +93,10 @@ public:
     virtual void MarkKilled(TweenRegistry& registry);
 
     struct LoopPos {
-        int k = 0;         // loop being shown
-        double pos = 0;    // seconds into that loop
-        int completed = 0; // loops finished
-        bool done = false; // every loop finished
+        int k = 0;          // loop being shown
+        double pos = 0;     // seconds into that loop
+        int completed = 0;  // loops finished
+        bool done = false;  // every loop finished
     };
     LoopPos Locate(double playSeconds) const;
 
@@ -111,7 +111,9 @@ protected:
 
 // ---------------------------------------------------------------- value tweens
 
-inline float LerpValue(float a, float b, float e) { return e == 1.f ? b : a + (b - a) * e; }
+inline float LerpValue(float a, float b, float e) {
+    return e == 1.f ? b : a + (b - a) * e;
+}
 inline int LerpValue(int a, int b, float e) {
     if (e == 1.f) return b;
     return static_cast<int>(std::nearbyint(a + (static_cast<double>(b) - a) * e));
@@ -122,15 +124,19 @@ inline Vector2 LerpValue(const Vector2& a, const Vector2& b, float e) {
 inline Vector3 LerpValue(const Vector3& a, const Vector3& b, float e) {
     return e == 1.f ? b : Vector3::LerpUnclamped(a, b, e);
 }
-inline Color LerpValue(const Color& a, const Color& b, float e) { return e == 1.f ? b : Color::LerpUnclamped(a, b, e); }
+inline Color LerpValue(const Color& a, const Color& b, float e) {
+    return e == 1.f ? b : Color::LerpUnclamped(a, b, e);
+}
 inline Quaternion LerpValue(const Quaternion& a, const Quaternion& b, float e) {
     return e == 1.f ? b : Quaternion::SlerpUnclamped(a, b, e);
 }
 
 template <class T>
 T AddValue(const T& a, const T& b) {
-    if constexpr (std::is_same_v<T, Quaternion>) return a * b;  // turn by b from the start
-    else return a + b;
+    if constexpr (std::is_same_v<T, Quaternion>)
+        return a * b;  // turn by b from the start
+    else
+        return a + b;
 }
 
 template <class T>
@@ -154,8 +160,10 @@ protected:
             return;
         }
         startValue = getter ? getter() : T{};
-        if (resolveEnd) endValue = resolveEnd(startValue);
-        else endValue = relative ? AddValue(startValue, endSetting) : endSetting;
+        if (resolveEnd)
+            endValue = resolveEnd(startValue);
+        else
+            endValue = relative ? AddValue(startValue, endSetting) : endSetting;
     }
 
     bool Seek(const LoopPos& lp, int /*prevCompleted*/, bool /*fire*/, std::uint32_t /*mySerial*/) override {

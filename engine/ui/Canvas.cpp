@@ -46,7 +46,9 @@ Canvas* Canvas::rootCanvas() const {
     return root;
 }
 
-RectTransform* Canvas::rectTransform() const { return RectTransform::Require(gameObject()); }
+RectTransform* Canvas::rectTransform() const {
+    return RectTransform::Require(gameObject());
+}
 
 void Canvas::setSortingOrder(int order) {
     if (order == _sortingOrder) return;
@@ -58,13 +60,21 @@ void Canvas::setSortingOrder(int order) {
     }
 }
 
-void Canvas::setScaleFactor(float factor) { _scaleFactor = factor > 0 ? factor : 1.f; }
+void Canvas::setScaleFactor(float factor) {
+    _scaleFactor = factor > 0 ? factor : 1.f;
+}
 
-void Canvas::Awake() { RectTransform::Require(gameObject()); }
+void Canvas::Awake() {
+    RectTransform::Require(gameObject());
+}
 
-void Canvas::OnEnable() { AttachDrawer(); }
+void Canvas::OnEnable() {
+    AttachDrawer();
+}
 
-void Canvas::OnDisable() { DetachDrawer(); }
+void Canvas::OnDisable() {
+    DetachDrawer();
+}
 
 void Canvas::AttachDrawer() {
     Runtime& rt = Runtime::Current();
@@ -80,7 +90,8 @@ void Canvas::DetachDrawer() {
     Runtime* rt = Runtime::TryCurrent();
     if (!rt) return;
     if (auto* cs = rt->FindSystem<CanvasSystem>()) cs->Remove(this);
-    if (auto* rs = rt->FindSystem<RenderSystem>(); rs && _drawer) rs->RemoveOverlayDrawer(OverlayDrawerHandle{_drawer});
+    if (auto* rs = rt->FindSystem<RenderSystem>(); rs && _drawer)
+        rs->RemoveOverlayDrawer(OverlayDrawerHandle{_drawer});
     _drawer = 0;
 }
 
@@ -132,7 +143,8 @@ void Canvas::Collect(Transform* t, float alpha, bool blocks, bool clipped, const
             }
         } else if (auto* m = dynamic_cast<Mask*>(comp)) {
             if (m->enabled()) mask = m;
-        } else if (auto* nested = dynamic_cast<Canvas*>(comp); nested && nested != this && !nested->enabled()) {
+        } else if (auto* nested = dynamic_cast<Canvas*>(comp);
+                   nested && nested != this && !nested->enabled()) {
             return;  // a switched-off inner canvas hides its part of the tree
         }
     }
@@ -172,8 +184,12 @@ void Canvas::Draw(SpriteBatch& batch) {
     BuildItems();
     for (const Item& item : _items) {
         switch (item.kind) {
-            case Item::Kind::PushClip: batch.PushClipRect(item.clip); break;
-            case Item::Kind::PopClip: batch.PopClipRect(); break;
+            case Item::Kind::PushClip:
+                batch.PushClipRect(item.clip);
+                break;
+            case Item::Kind::PopClip:
+                batch.PopClipRect();
+                break;
             case Item::Kind::Graphic:
                 if (item.drawn && item.alpha > 0) item.graphic->Draw(batch, item.alpha);
                 break;

@@ -37,11 +37,11 @@ public:
         enum class Kind { Graphic, PushClip, PopClip };
         Kind kind = Kind::Graphic;
         Graphic* graphic = nullptr;
-        float alpha = 1;            // product of the opacity groups above
-        bool blocksRaycasts = true; // every opacity group above lets the pointer hit it
-        bool drawn = true;          // false for a mask's own graphic with showMaskGraphic off
+        float alpha = 1;             // product of the opacity groups above
+        bool blocksRaycasts = true;  // every opacity group above lets the pointer hit it
+        bool drawn = true;           // false for a mask's own graphic with showMaskGraphic off
         bool clipped = false;
-        Rect clip;                  // screen pixels, when clipped
+        Rect clip;  // screen pixels, when clipped
     };
 
     Canvas() = default;

@@ -6,7 +6,9 @@
 
 namespace engine {
 
-void CanvasGroup::setAlpha(float value) { _alpha = std::isnan(value) ? 0.f : Mathf::Clamp01(value); }
+void CanvasGroup::setAlpha(float value) {
+    _alpha = std::isnan(value) ? 0.f : Mathf::Clamp01(value);
+}
 
 namespace {
 // Visits the enabled groups from the object upwards until one ignores its parents.

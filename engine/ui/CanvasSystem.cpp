@@ -9,7 +9,9 @@
 
 namespace engine {
 
-CanvasSystem& CanvasSystem::Get() { return Runtime::Current().GetSystem<CanvasSystem>(); }
+CanvasSystem& CanvasSystem::Get() {
+    return Runtime::Current().GetSystem<CanvasSystem>();
+}
 
 std::vector<Canvas*> CanvasSystem::RootCanvases() const {
     std::vector<Entry> sorted = _canvases;

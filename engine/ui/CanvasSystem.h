@@ -28,7 +28,10 @@ public:
     // bottom-left): what setSafeArea gave, else what the platform reports for the screen
     // (engine::Screen) while that is the screen drawn to, else the whole screen.
     Rect safeArea() const;
-    void setSafeArea(const Rect& pixels) { _safeArea = pixels; _hasSafeArea = true; }
+    void setSafeArea(const Rect& pixels) {
+        _safeArea = pixels;
+        _hasSafeArea = true;
+    }
     void ClearSafeArea() { _hasSafeArea = false; }
 
     // Lays out every root canvas for the current screen size.

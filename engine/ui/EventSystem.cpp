@@ -58,11 +58,13 @@ void ExecuteInterface(GameObject* go, F&& f) {
 }
 
 // Calls a Behaviour pointer hook on every active behaviour of the object.
-void ExecuteHook(GameObject* go, void (Behaviour::*hook)(const PointerEventData&), const PointerEventData& e) {
+void ExecuteHook(GameObject* go, void (Behaviour::*hook)(const PointerEventData&),
+                 const PointerEventData& e) {
     if (!go || !go->activeInHierarchy()) return;
     std::vector<Ref<Behaviour>> targets;
     for (auto& c : go->components())
-        if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->isActiveAndEnabled()) targets.emplace_back(b);
+        if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->isActiveAndEnabled())
+            targets.emplace_back(b);
     for (auto& ref : targets) {
         Behaviour* b = ref.get();
         if (b && b->isActiveAndEnabled()) (b->*hook)(e);
@@ -79,7 +81,9 @@ int Depth(const GameObject* go) {
 
 EventSystem::EventSystem() = default;
 
-EventSystem& EventSystem::current() { return Runtime::Current().GetSystem<EventSystem>(); }
+EventSystem& EventSystem::current() {
+    return Runtime::Current().GetSystem<EventSystem>();
+}
 
 void EventSystem::setEnabled(bool on) {
     if (on == _enabled) return;
@@ -175,7 +179,8 @@ PointerEventData EventSystem::MakeData(const PointerState& s, const Vector2& del
 void EventSystem::UpdateHover(PointerState& s, GameObject* target, const PointerEventData& e) {
     if (target == s.enter.get() && target) return;
     std::vector<GameObject*> chain;
-    for (Transform* t = target ? target->transform() : nullptr; t; t = t->parent()) chain.push_back(t->gameObject());
+    for (Transform* t = target ? target->transform() : nullptr; t; t = t->parent())
+        chain.push_back(t->gameObject());
     // Leave what is no longer under the pointer, deepest first.
     std::vector<GameObject*> leaving;
     std::vector<Ref<GameObject>> kept;
@@ -213,8 +218,10 @@ void EventSystem::Press(PointerState& s, GameObject* hit, PointerEventData& e) {
     e.dragging = false;
     _itemsDirty = true;
     GameObject* target = HandlerAbove<IPointerDownHandler>(hit);
-    if (target) ExecuteHook(target, &Behaviour::OnPointerDown, e);
-    else target = HandlerAbove<IPointerClickHandler>(hit);
+    if (target)
+        ExecuteHook(target, &Behaviour::OnPointerDown, e);
+    else
+        target = HandlerAbove<IPointerClickHandler>(hit);
     s.press = target;
     GameObject* drag = HandlerAbove<IDragHandler>(hit);
     s.drag = drag;
@@ -270,7 +277,8 @@ void EventSystem::Process(const std::vector<PointerInput>& pointers) {
     _itemsDirty = true;
     std::vector<int> seen;
     for (const PointerInput& in : pointers) {
-        if (std::find(seen.begin(), seen.end(), in.pointerId) != seen.end()) continue;  // one entry per pointer
+        if (std::find(seen.begin(), seen.end(), in.pointerId) != seen.end())
+            continue;  // one entry per pointer
         seen.push_back(in.pointerId);
         PointerState* sp = Find(in.pointerId);
         if (!sp) {
@@ -305,7 +313,8 @@ void EventSystem::Process(const std::vector<PointerInput>& pointers) {
         if (in.scrollDelta != Vector2::zero() && hit) {
             if (GameObject* target = HandlerAbove<IScrollHandler>(hit)) {
                 _itemsDirty = true;
-                ExecuteInterface<IScrollHandler>(target, [&](IScrollHandler& h) { h.OnScroll(e, in.scrollDelta); });
+                ExecuteInterface<IScrollHandler>(target,
+                                                 [&](IScrollHandler& h) { h.OnScroll(e, in.scrollDelta); });
             }
         }
         if (PointerState* back = Find(in.pointerId)) *back = std::move(s);

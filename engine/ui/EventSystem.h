@@ -42,11 +42,11 @@ public:
     // One pointer in one frame.
     struct PointerInput {
         int pointerId = -1;
-        Vector2 position;          // screen pixels, origin bottom-left
-        bool pressed = false;      // held this frame
-        Vector2 scrollDelta;       // wheel notches, y positive away from the user
+        Vector2 position;      // screen pixels, origin bottom-left
+        bool pressed = false;  // held this frame
+        Vector2 scrollDelta;   // wheel notches, y positive away from the user
         Hover hover = Hover::Always;
-        bool canceled = false;     // released by the system: no click
+        bool canceled = false;  // released by the system: no click
     };
 
     EventSystem();
@@ -90,8 +90,8 @@ private:
         bool eligibleForClick = false;
         bool dragging = false;
         bool useDragThreshold = true;
-        Ref<GameObject> over;        // topmost hit this frame
-        Ref<GameObject> enter;       // deepest object hovered
+        Ref<GameObject> over;   // topmost hit this frame
+        Ref<GameObject> enter;  // deepest object hovered
         std::vector<Ref<GameObject>> hovered;
         Ref<GameObject> press;
         Ref<GameObject> drag;

@@ -6,11 +6,17 @@
 
 namespace engine {
 
-RectTransform* Graphic::rectTransform() const { return RectTransform::Require(gameObject()); }
+RectTransform* Graphic::rectTransform() const {
+    return RectTransform::Require(gameObject());
+}
 
-Canvas* Graphic::canvas() const { return Canvas::Of(gameObject()); }
+Canvas* Graphic::canvas() const {
+    return Canvas::Of(gameObject());
+}
 
-bool Graphic::Raycast(const Vector2& screenPoint) const { return rectTransform()->ContainsScreenPoint(screenPoint); }
+bool Graphic::Raycast(const Vector2& screenPoint) const {
+    return rectTransform()->ContainsScreenPoint(screenPoint);
+}
 
 Graphic::ScreenFrame Graphic::GetScreenFrame() const {
     rectTransform()->SyncChain();

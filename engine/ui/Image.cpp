@@ -11,7 +11,9 @@
 
 namespace engine {
 
-void Image::setFillAmount(float amount) { _fillAmount = std::isnan(amount) ? 0.f : Mathf::Clamp01(amount); }
+void Image::setFillAmount(float amount) {
+    _fillAmount = std::isnan(amount) ? 0.f : Mathf::Clamp01(amount);
+}
 
 void Image::SetNativeSize() {
     if (!_sprite) return;
@@ -54,10 +56,10 @@ void Image::Draw(SpriteBatch& batch, float groupAlpha) {
     }
     const Rect uv = _sprite ? _sprite->uv() : Rect(0, 0, 1, 1);
     const Texture* tex = _sprite ? _sprite->texture().get() : nullptr;
-    batch.DrawQuad({frame.Map(r.xMin(), r.yMin()), frame.Map(r.xMax(), r.yMin()), frame.Map(r.xMax(), r.yMax()),
-                    frame.Map(r.xMin(), r.yMax())},
-                   {Vector2(uv.xMin(), uv.yMin()), Vector2(uv.xMax(), uv.yMin()), Vector2(uv.xMax(), uv.yMax()),
-                    Vector2(uv.xMin(), uv.yMax())},
+    batch.DrawQuad({frame.Map(r.xMin(), r.yMin()), frame.Map(r.xMax(), r.yMin()),
+                    frame.Map(r.xMax(), r.yMax()), frame.Map(r.xMin(), r.yMax())},
+                   {Vector2(uv.xMin(), uv.yMin()), Vector2(uv.xMax(), uv.yMin()),
+                    Vector2(uv.xMax(), uv.yMax()), Vector2(uv.xMin(), uv.yMax())},
                    tex, color);
 }
 
@@ -70,8 +72,8 @@ void Image::DrawFilled(SpriteBatch& batch, const ScreenFrame& frame, const Rect&
         return Vector2(uvr.x + (x - r.x) / r.width * uvr.width, uvr.y + (y - r.y) / r.height * uvr.height);
     };
     auto quad = [&](const Rect& q) {
-        batch.DrawQuad({frame.Map(q.xMin(), q.yMin()), frame.Map(q.xMax(), q.yMin()), frame.Map(q.xMax(), q.yMax()),
-                        frame.Map(q.xMin(), q.yMax())},
+        batch.DrawQuad({frame.Map(q.xMin(), q.yMin()), frame.Map(q.xMax(), q.yMin()),
+                        frame.Map(q.xMax(), q.yMax()), frame.Map(q.xMin(), q.yMax())},
                        {uvAt(q.xMin(), q.yMin()), uvAt(q.xMax(), q.yMin()), uvAt(q.xMax(), q.yMax()),
                         uvAt(q.xMin(), q.yMax())},
                        tex, color);
@@ -88,7 +90,8 @@ void Image::DrawFilled(SpriteBatch& batch, const ScreenFrame& frame, const Rect&
             quad(_fillOrigin == 1 ? Rect(r.x, r.yMax() - h, r.width, h) : Rect(r.x, r.y, r.width, h));
             return;
         }
-        case FillMethod::Radial360: break;
+        case FillMethod::Radial360:
+            break;
     }
     // A fan from the centre to the rectangle's edge, swept in the unit square's angle so the
     // sweep looks even on non-square rectangles too.

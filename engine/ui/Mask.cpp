@@ -5,6 +5,8 @@
 
 namespace engine {
 
-RectTransform* Mask::rectTransform() const { return RectTransform::Require(gameObject()); }
+RectTransform* Mask::rectTransform() const {
+    return RectTransform::Require(gameObject());
+}
 
 }  // namespace engine

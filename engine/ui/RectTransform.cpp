@@ -8,7 +8,9 @@
 
 namespace engine {
 
-RectTransform* RectTransform::Of(const Component* c) { return c ? c->GetComponent<RectTransform>() : nullptr; }
+RectTransform* RectTransform::Of(const Component* c) {
+    return c ? c->GetComponent<RectTransform>() : nullptr;
+}
 
 RectTransform* RectTransform::Require(GameObject* go) {
     if (!go) return nullptr;
@@ -108,7 +110,9 @@ void RectTransform::setSizeDelta(const Vector2& v) {
     Write();
 }
 
-Vector2 RectTransform::offsetMin() const { return anchoredPosition() - Vector2::Scale(_sizeDelta, _pivot); }
+Vector2 RectTransform::offsetMin() const {
+    return anchoredPosition() - Vector2::Scale(_sizeDelta, _pivot);
+}
 
 Vector2 RectTransform::offsetMax() const {
     return anchoredPosition() + Vector2::Scale(_sizeDelta, Vector2::one() - _pivot);

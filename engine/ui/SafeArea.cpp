@@ -16,8 +16,12 @@ void SafeArea::Apply(RectTransform& rt, const Rect& safe, const Vector2& screen)
     rt.setOffsetMax(Vector2::zero());
 }
 
-void SafeArea::Start() { Refresh(); }
-void SafeArea::Update() { Refresh(); }
+void SafeArea::Start() {
+    Refresh();
+}
+void SafeArea::Update() {
+    Refresh();
+}
 
 void SafeArea::Refresh() {
     CanvasSystem& cs = CanvasSystem::Get();

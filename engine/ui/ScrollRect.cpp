@@ -9,7 +9,9 @@
 namespace engine {
 
 namespace {
-bool IsPrimary(const PointerEventData& e) { return e.pointerId == -1 || e.pointerId >= 0; }
+bool IsPrimary(const PointerEventData& e) {
+    return e.pointerId == -1 || e.pointerId >= 0;
+}
 }  // namespace
 
 RectTransform* ScrollRect::viewport() const {
@@ -117,7 +119,8 @@ void ScrollRect::LateUpdate() {
                     _velocity[a] = 0;
                 }
             }
-            if (_movementType == MovementType::Clamped) position += CalculateOffset(position - c->anchoredPosition());
+            if (_movementType == MovementType::Clamped)
+                position += CalculateOffset(position - c->anchoredPosition());
             SetContentAnchoredPosition(position);
         }
         if (_dragging && _inertia && _hasPrev) {
@@ -190,7 +193,8 @@ void ScrollRect::OnScroll(const PointerEventData&, const Vector2& scrollDelta) {
     }
     _scrolling = true;
     Vector2 position = _content->anchoredPosition() + delta * _scrollSensitivity;
-    if (_movementType == MovementType::Clamped) position += CalculateOffset(position - _content->anchoredPosition());
+    if (_movementType == MovementType::Clamped)
+        position += CalculateOffset(position - _content->anchoredPosition());
     SetContentAnchoredPosition(position);
 }
 
@@ -217,14 +221,24 @@ void ScrollRect::SetNormalizedOnAxis(float value, int a) {
     }
 }
 
-Vector2 ScrollRect::normalizedPosition() const { return Vector2(NormalizedOnAxis(0), NormalizedOnAxis(1)); }
+Vector2 ScrollRect::normalizedPosition() const {
+    return Vector2(NormalizedOnAxis(0), NormalizedOnAxis(1));
+}
 void ScrollRect::setNormalizedPosition(const Vector2& p) {
     SetNormalizedOnAxis(p.x, 0);
     SetNormalizedOnAxis(p.y, 1);
 }
-float ScrollRect::horizontalNormalizedPosition() const { return NormalizedOnAxis(0); }
-void ScrollRect::setHorizontalNormalizedPosition(float p) { SetNormalizedOnAxis(p, 0); }
-float ScrollRect::verticalNormalizedPosition() const { return NormalizedOnAxis(1); }
-void ScrollRect::setVerticalNormalizedPosition(float p) { SetNormalizedOnAxis(p, 1); }
+float ScrollRect::horizontalNormalizedPosition() const {
+    return NormalizedOnAxis(0);
+}
+void ScrollRect::setHorizontalNormalizedPosition(float p) {
+    SetNormalizedOnAxis(p, 0);
+}
+float ScrollRect::verticalNormalizedPosition() const {
+    return NormalizedOnAxis(1);
+}
+void ScrollRect::setVerticalNormalizedPosition(float p) {
+    SetNormalizedOnAxis(p, 1);
+}
 
 }  // namespace engine

@@ -14,11 +14,17 @@ void Selectable::setInteractable(bool on) {
     if (isActiveAndEnabled()) ApplyTransition(false);
 }
 
-bool Selectable::IsInteractable() const { return _interactable && CanvasGroup::AllowsInteraction(gameObject()); }
+bool Selectable::IsInteractable() const {
+    return _interactable && CanvasGroup::AllowsInteraction(gameObject());
+}
 
-Graphic* Selectable::targetGraphic() const { return _targetSet ? _targetGraphic.get() : GetComponent<Graphic>(); }
+Graphic* Selectable::targetGraphic() const {
+    return _targetSet ? _targetGraphic.get() : GetComponent<Graphic>();
+}
 
-RectTransform* Selectable::rectTransform() const { return RectTransform::Require(gameObject()); }
+RectTransform* Selectable::rectTransform() const {
+    return RectTransform::Require(gameObject());
+}
 
 Selectable::SelectionState Selectable::currentSelectionState() const {
     if (!IsInteractable()) return SelectionState::Disabled;
@@ -30,10 +36,18 @@ Selectable::SelectionState Selectable::currentSelectionState() const {
 Color Selectable::TargetTint(SelectionState s) const {
     Color c;
     switch (s) {
-        case SelectionState::Normal: c = _colors.normalColor; break;
-        case SelectionState::Highlighted: c = _colors.highlightedColor; break;
-        case SelectionState::Pressed: c = _colors.pressedColor; break;
-        case SelectionState::Disabled: c = _colors.disabledColor; break;
+        case SelectionState::Normal:
+            c = _colors.normalColor;
+            break;
+        case SelectionState::Highlighted:
+            c = _colors.highlightedColor;
+            break;
+        case SelectionState::Pressed:
+            c = _colors.pressedColor;
+            break;
+        case SelectionState::Disabled:
+            c = _colors.disabledColor;
+            break;
     }
     return c * _colors.colorMultiplier;
 }
@@ -58,9 +72,13 @@ void Selectable::ApplyTransition(bool instant) {
     _hasTint = true;
 }
 
-void Selectable::Awake() { RectTransform::Require(gameObject()); }
+void Selectable::Awake() {
+    RectTransform::Require(gameObject());
+}
 
-void Selectable::OnEnable() { ApplyTransition(true); }
+void Selectable::OnEnable() {
+    ApplyTransition(true);
+}
 
 void Selectable::OnDisable() {
     _pointerInside = false;

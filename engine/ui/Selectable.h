@@ -45,7 +45,10 @@ public:
     void setColors(const ColorBlock& c) { _colors = c; }
     // The graphic the tint goes to; the Graphic on the same object unless set.
     Graphic* targetGraphic() const;
-    void setTargetGraphic(Graphic* g) { _targetGraphic = g; _targetSet = true; }
+    void setTargetGraphic(Graphic* g) {
+        _targetGraphic = g;
+        _targetSet = true;
+    }
 
     SelectionState currentSelectionState() const;
     bool isPointerInside() const { return _pointerInside; }

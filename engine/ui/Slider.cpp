@@ -9,13 +9,17 @@
 namespace engine {
 
 namespace {
-RectTransform* ParentOf(RectTransform* rt) { return rt ? rt->parentRectTransform() : nullptr; }
+RectTransform* ParentOf(RectTransform* rt) {
+    return rt ? rt->parentRectTransform() : nullptr;
+}
 }  // namespace
 
 int Slider::axis() const {
     return (_direction == Direction::LeftToRight || _direction == Direction::RightToLeft) ? 0 : 1;
 }
-bool Slider::reversed() const { return _direction == Direction::RightToLeft || _direction == Direction::TopToBottom; }
+bool Slider::reversed() const {
+    return _direction == Direction::RightToLeft || _direction == Direction::TopToBottom;
+}
 
 float Slider::ClampValue(float v) const {
     v = Mathf::Clamp(v, _min, _max);
@@ -43,15 +47,21 @@ void Slider::setWholeNumbers(bool on) {
     UpdateVisuals();
 }
 
-void Slider::setValue(float v) { Set(v, true); }
-void Slider::SetValueWithoutNotify(float v) { Set(v, false); }
+void Slider::setValue(float v) {
+    Set(v, true);
+}
+void Slider::SetValueWithoutNotify(float v) {
+    Set(v, false);
+}
 
 float Slider::normalizedValue() const {
     if (Mathf::Approximately(_min, _max)) return 0;
     return Mathf::InverseLerp(_min, _max, _value);
 }
 
-void Slider::setNormalizedValue(float t) { setValue(Mathf::Lerp(_min, _max, t)); }
+void Slider::setNormalizedValue(float t) {
+    setValue(Mathf::Lerp(_min, _max, t));
+}
 
 void Slider::setDirection(Direction d) {
     _direction = d;
@@ -103,7 +113,9 @@ void Slider::UpdateVisuals() {
     }
 }
 
-bool Slider::MayDrag(const PointerEventData& e) const { return isActiveAndEnabled() && IsInteractable() && IsPrimary(e); }
+bool Slider::MayDrag(const PointerEventData& e) const {
+    return isActiveAndEnabled() && IsInteractable() && IsPrimary(e);
+}
 
 void Slider::UpdateDrag(const PointerEventData& e) {
     RectTransform* area = ParentOf(_handleRect.get());

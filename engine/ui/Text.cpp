@@ -15,22 +15,46 @@ bool SameSettings(const TextLayout::Settings& a, const TextLayout::Settings& b) 
            a.horizontalOverflow == b.horizontalOverflow && a.verticalOverflow == b.verticalOverflow &&
            a.bestFit == b.bestFit && a.minSize == b.minSize && a.maxSize == b.maxSize;
 }
-int ScaledSize(int size, float scale) { return std::max(1, static_cast<int>(std::lround(size * scale))); }
+int ScaledSize(int size, float scale) {
+    return std::max(1, static_cast<int>(std::lround(size * scale)));
+}
 
 }  // namespace
 
-Font* Text::ResolveFont() const { return _font ? _font.get() : Font::Default(); }
+Font* Text::ResolveFont() const {
+    return _font ? _font.get() : Font::Default();
+}
 
-void Text::setText(std::string value) { _text = std::move(value); }
-void Text::setFont(std::shared_ptr<Font> font) { _font = std::move(font); }
-void Text::setFontSize(int pixels) { _settings.fontSize = std::max(1, pixels); }
-void Text::setAlignment(TextAnchor a) { _settings.alignment = a; }
-void Text::setLineSpacing(float multiple) { _settings.lineSpacing = std::isfinite(multiple) ? multiple : 1.f; }
-void Text::setHorizontalOverflow(HorizontalWrapMode mode) { _settings.horizontalOverflow = mode; }
-void Text::setVerticalOverflow(VerticalWrapMode mode) { _settings.verticalOverflow = mode; }
-void Text::setResizeTextForBestFit(bool on) { _settings.bestFit = on; }
-void Text::setResizeTextMinSize(int pixels) { _settings.minSize = std::max(1, pixels); }
-void Text::setResizeTextMaxSize(int pixels) { _settings.maxSize = std::max(1, pixels); }
+void Text::setText(std::string value) {
+    _text = std::move(value);
+}
+void Text::setFont(std::shared_ptr<Font> font) {
+    _font = std::move(font);
+}
+void Text::setFontSize(int pixels) {
+    _settings.fontSize = std::max(1, pixels);
+}
+void Text::setAlignment(TextAnchor a) {
+    _settings.alignment = a;
+}
+void Text::setLineSpacing(float multiple) {
+    _settings.lineSpacing = std::isfinite(multiple) ? multiple : 1.f;
+}
+void Text::setHorizontalOverflow(HorizontalWrapMode mode) {
+    _settings.horizontalOverflow = mode;
+}
+void Text::setVerticalOverflow(VerticalWrapMode mode) {
+    _settings.verticalOverflow = mode;
+}
+void Text::setResizeTextForBestFit(bool on) {
+    _settings.bestFit = on;
+}
+void Text::setResizeTextMinSize(int pixels) {
+    _settings.minSize = std::max(1, pixels);
+}
+void Text::setResizeTextMaxSize(int pixels) {
+    _settings.maxSize = std::max(1, pixels);
+}
 
 float Text::preferredWidth() const {
     Font* f = ResolveFont();
@@ -65,11 +89,13 @@ const TextLayout::Result& Text::LayoutAt(float scale) {
     px.minSize = ScaledSize(_settings.minSize, scale);
     px.maxSize = ScaledSize(_settings.maxSize, scale);
     TextLayout::FontSource src(*f);
-    _pixels = TextLayout::Layout(_text, Rect(r.x * scale, r.y * scale, r.width * scale, r.height * scale), px, src);
+    _pixels =
+        TextLayout::Layout(_text, Rect(r.x * scale, r.y * scale, r.width * scale, r.height * scale), px, src);
 
     _local = _pixels;
     const float inv = 1.f / scale;
-    for (auto& g : _local.glyphs) g.rect = Rect(g.rect.x * inv, g.rect.y * inv, g.rect.width * inv, g.rect.height * inv);
+    for (auto& g : _local.glyphs)
+        g.rect = Rect(g.rect.x * inv, g.rect.y * inv, g.rect.width * inv, g.rect.height * inv);
     for (auto& l : _local.lines) {
         l.x *= inv;
         l.width *= inv;
@@ -111,7 +137,8 @@ void Text::Draw(SpriteBatch& batch, float groupAlpha) {
             const Vector2 bl = frame.Map(g.rect.xMin(), g.rect.yMin());
             const Vector2 p(std::round(bl.x), std::round(bl.y));
             const Rect& pr = _pixels.glyphs[i].rect;
-            corners = {p, p + Vector2(pr.width, 0), p + Vector2(pr.width, pr.height), p + Vector2(0, pr.height)};
+            corners = {p, p + Vector2(pr.width, 0), p + Vector2(pr.width, pr.height),
+                       p + Vector2(0, pr.height)};
         } else {
             corners = {frame.Map(g.rect.xMin(), g.rect.yMin()), frame.Map(g.rect.xMax(), g.rect.yMin()),
                        frame.Map(g.rect.xMax(), g.rect.yMax()), frame.Map(g.rect.xMin(), g.rect.yMax())};

@@ -70,8 +70,8 @@ private:
     std::shared_ptr<Font> _font;
     TextLayout::Settings _settings;
     std::optional<Key> _key;
-    TextLayout::Result _pixels;   // in pixels at the raster size
-    TextLayout::Result _local;    // the same in local units
+    TextLayout::Result _pixels;  // in pixels at the raster size
+    TextLayout::Result _local;   // the same in local units
 };
 
 }  // namespace engine

@@ -11,15 +11,44 @@ namespace engine {
 
 namespace {
 
-bool IsSpace(std::uint32_t c) { return c == ' ' || c == '\t'; }
+bool IsSpace(std::uint32_t c) {
+    return c == ' ' || c == '\t';
+}
 
 // Characters a line must not start with (they belong to the character before them).
 bool NoLineStart(std::uint32_t c) {
     switch (c) {
-        case ',': case '.': case '!': case '?': case ')': case ']': case '}': case ':': case ';': case '%':
-        case 0x3001: case 0x3002: case 0xFF0C: case 0xFF0E: case 0xFF01: case 0xFF1F: case 0xFF1A:
-        case 0xFF1B: case 0xFF09: case 0x3009: case 0x300B: case 0x300D: case 0x300F: case 0x3011:
-        case 0x3015: case 0xFF3D: case 0xFF5D: case 0x201D: case 0x2019: case 0x30FC: case 0x2026:
+        case ',':
+        case '.':
+        case '!':
+        case '?':
+        case ')':
+        case ']':
+        case '}':
+        case ':':
+        case ';':
+        case '%':
+        case 0x3001:
+        case 0x3002:
+        case 0xFF0C:
+        case 0xFF0E:
+        case 0xFF01:
+        case 0xFF1F:
+        case 0xFF1A:
+        case 0xFF1B:
+        case 0xFF09:
+        case 0x3009:
+        case 0x300B:
+        case 0x300D:
+        case 0x300F:
+        case 0x3011:
+        case 0x3015:
+        case 0xFF3D:
+        case 0xFF5D:
+        case 0x201D:
+        case 0x2019:
+        case 0x30FC:
+        case 0x2026:
         case 0xFF05:
             return true;
         default:
@@ -30,9 +59,20 @@ bool NoLineStart(std::uint32_t c) {
 // Characters a line must not end with (they belong to the character after them).
 bool NoLineEnd(std::uint32_t c) {
     switch (c) {
-        case '(': case '[': case '{':
-        case 0xFF08: case 0x3008: case 0x300A: case 0x300C: case 0x300E: case 0x3010: case 0x3014:
-        case 0xFF3B: case 0xFF5B: case 0x201C: case 0x2018:
+        case '(':
+        case '[':
+        case '{':
+        case 0xFF08:
+        case 0x3008:
+        case 0x300A:
+        case 0x300C:
+        case 0x300E:
+        case 0x3010:
+        case 0x3014:
+        case 0xFF3B:
+        case 0xFF5B:
+        case 0x201C:
+        case 0x2018:
             return true;
         default:
             return false;
@@ -65,7 +105,7 @@ std::vector<std::uint32_t> Clean(std::string_view utf8) {
 struct Span {
     std::size_t begin, end;  // characters shown, trailing spaces excluded
     float width;
-    bool forced;             // broken inside a word
+    bool forced;  // broken inside a word
 };
 
 class Measurer {
@@ -145,18 +185,24 @@ float BlockHeight(std::size_t lines, const FontMetrics& fm, float lineAdvance) {
     return (fm.ascender - fm.descender) + static_cast<float>(lines - 1) * lineAdvance;
 }
 
-int Column(TextAnchor a) { return static_cast<int>(a) % 3; }
-int Row(TextAnchor a) { return static_cast<int>(a) / 3; }
+int Column(TextAnchor a) {
+    return static_cast<int>(a) % 3;
+}
+int Row(TextAnchor a) {
+    return static_cast<int>(a) / 3;
+}
 
-float SafeSpacing(float s) { return std::isfinite(s) ? s : 1.f; }
+float SafeSpacing(float s) {
+    return std::isfinite(s) ? s : 1.f;
+}
 
 }  // namespace
 
 bool TextLayout::IsCjk(std::uint32_t c) {
-    return (c >= 0x2E80 && c <= 0x9FFF)      // radicals, CJK punctuation, kana, ideographs
-           || (c >= 0xAC00 && c <= 0xD7AF)   // Hangul syllables
-           || (c >= 0xF900 && c <= 0xFAFF)   // compatibility ideographs
-           || (c >= 0xFF00 && c <= 0xFFEF)   // full-width forms
+    return (c >= 0x2E80 && c <= 0x9FFF)     // radicals, CJK punctuation, kana, ideographs
+           || (c >= 0xAC00 && c <= 0xD7AF)  // Hangul syllables
+           || (c >= 0xF900 && c <= 0xFAFF)  // compatibility ideographs
+           || (c >= 0xFF00 && c <= 0xFFEF)  // full-width forms
            || (c >= 0x20000 && c <= 0x3FFFF);
 }
 
@@ -211,9 +257,15 @@ TextLayout::Result TextLayout::Layout(std::string_view utf8, const Rect& rect, c
 
     float blockTop;
     switch (Row(s.alignment)) {
-        case 0: blockTop = rect.yMax(); break;
-        case 1: blockTop = rect.center().y + out.height * 0.5f; break;
-        default: blockTop = rect.yMin() + out.height; break;
+        case 0:
+            blockTop = rect.yMax();
+            break;
+        case 1:
+            blockTop = rect.center().y + out.height * 0.5f;
+            break;
+        default:
+            blockTop = rect.yMin() + out.height;
+            break;
     }
     const float firstBaseline = blockTop - fm.ascender;
 
@@ -223,9 +275,15 @@ TextLayout::Result TextLayout::Layout(std::string_view utf8, const Rect& rect, c
         line.width = sp.width;
         line.baseline = firstBaseline - static_cast<float>(li) * lineAdvance;
         switch (Column(s.alignment)) {
-            case 0: line.x = rect.xMin(); break;
-            case 1: line.x = rect.xMin() + (rect.width - sp.width) * 0.5f; break;
-            default: line.x = rect.xMax() - sp.width; break;
+            case 0:
+                line.x = rect.xMin();
+                break;
+            case 1:
+                line.x = rect.xMin() + (rect.width - sp.width) * 0.5f;
+                break;
+            default:
+                line.x = rect.xMax() - sp.width;
+                break;
         }
         line.firstGlyph = static_cast<int>(out.glyphs.size());
         float pen = line.x;
@@ -254,11 +312,13 @@ TextLayout::Result TextLayout::Layout(std::string_view utf8, const Rect& rect, c
 float TextLayout::PreferredWidth(std::string_view utf8, int fontSize, GlyphSource& source) {
     Measurer m(source, std::clamp(fontSize, 1, 512));
     float w = 0;
-    for (const Span& sp : BreakLines(Clean(utf8), std::numeric_limits<float>::infinity(), m)) w = std::max(w, sp.width);
+    for (const Span& sp : BreakLines(Clean(utf8), std::numeric_limits<float>::infinity(), m))
+        w = std::max(w, sp.width);
     return w;
 }
 
-float TextLayout::PreferredHeight(std::string_view utf8, float width, const Settings& s, GlyphSource& source) {
+float TextLayout::PreferredHeight(std::string_view utf8, float width, const Settings& s,
+                                  GlyphSource& source) {
     const int px = std::clamp(s.fontSize, 1, 512);
     Measurer m(source, px);
     const bool wrap = s.horizontalOverflow == HorizontalWrapMode::Wrap;

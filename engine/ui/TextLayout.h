@@ -32,7 +32,9 @@ public:
         virtual ~GlyphSource() = default;
         virtual FontMetrics GetMetrics(int pixelSize) = 0;
         virtual Glyph GetGlyph(std::uint32_t codepoint, int pixelSize) = 0;
-        virtual float GetKerning(std::uint32_t /*left*/, std::uint32_t /*right*/, int /*pixelSize*/) { return 0; }
+        virtual float GetKerning(std::uint32_t /*left*/, std::uint32_t /*right*/, int /*pixelSize*/) {
+            return 0;
+        }
         // Makes every glyph of the text ready before the final pass, so their atlas UVs agree.
         virtual void Prepare(std::string_view /*utf8*/, int /*pixelSize*/) {}
     };
@@ -42,7 +44,9 @@ public:
         explicit FontSource(Font& font) : _font(font) {}
         FontMetrics GetMetrics(int px) override { return _font.GetMetrics(px); }
         Glyph GetGlyph(std::uint32_t cp, int px) override { return _font.GetGlyph(cp, px); }
-        float GetKerning(std::uint32_t l, std::uint32_t r, int px) override { return _font.GetKerning(l, r, px); }
+        float GetKerning(std::uint32_t l, std::uint32_t r, int px) override {
+            return _font.GetKerning(l, r, px);
+        }
         void Prepare(std::string_view text, int px) override { _font.RequestCharacters(text, px); }
 
     private:
@@ -69,11 +73,11 @@ public:
         int line = 0;
     };
     struct Line {
-        std::string text;       // the characters on the line, UTF-8, trailing spaces dropped
-        float x = 0;            // pen start
-        float width = 0;        // advance width without trailing spaces
+        std::string text;  // the characters on the line, UTF-8, trailing spaces dropped
+        float x = 0;       // pen start
+        float width = 0;   // advance width without trailing spaces
         float baseline = 0;
-        int firstGlyph = 0;     // into Result::glyphs (glyphs with a bitmap only)
+        int firstGlyph = 0;  // into Result::glyphs (glyphs with a bitmap only)
         int glyphCount = 0;
     };
     struct Result {
@@ -85,10 +89,12 @@ public:
         bool truncated = false;   // lines were dropped because they did not fit the height
     };
 
-    static Result Layout(std::string_view utf8, const Rect& rect, const Settings& settings, GlyphSource& source);
+    static Result Layout(std::string_view utf8, const Rect& rect, const Settings& settings,
+                         GlyphSource& source);
     // Width of the widest line with no wrapping, and height of the block when wrapped to width.
     static float PreferredWidth(std::string_view utf8, int fontSize, GlyphSource& source);
-    static float PreferredHeight(std::string_view utf8, float width, const Settings& settings, GlyphSource& source);
+    static float PreferredHeight(std::string_view utf8, float width, const Settings& settings,
+                                 GlyphSource& source);
 
     // Break opportunities, exposed for tests: CJK ideographs, kana, Hangul and full-width forms.
     static bool IsCjk(std::uint32_t c);

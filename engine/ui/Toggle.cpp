@@ -4,8 +4,12 @@
 
 namespace engine {
 
-void Toggle::setIsOn(bool on) { Set(on, true); }
-void Toggle::SetIsOnWithoutNotify(bool on) { Set(on, false); }
+void Toggle::setIsOn(bool on) {
+    Set(on, true);
+}
+void Toggle::SetIsOnWithoutNotify(bool on) {
+    Set(on, false);
+}
 
 void Toggle::setGraphic(Graphic* g) {
     _graphic = g;

@@ -18,8 +18,8 @@ public:
     std::vector<engine::Transform*> startPoints;
     engine::Transform* startCameraPositionTransform = nullptr;
     engine::Transform* objectToLookCameraTransform = nullptr;
-    engine::GameObject* spawnZoneGO = nullptr;                 // campaign placement zone
-    std::vector<engine::GameObject*> sandboxSpawnZoneGOs;      // one per sandbox step
+    engine::GameObject* spawnZoneGO = nullptr;             // campaign placement zone
+    std::vector<engine::GameObject*> sandboxSpawnZoneGOs;  // one per sandbox step
 };
 
 }  // namespace toyfront

@@ -38,15 +38,18 @@ public:
     public:
         virtual ~Cameras() = default;
         virtual void SetCameraStartPosition(engine::Transform* /*placement*/) {}
-        virtual void SetCameraTargetObject(engine::Transform* /*placement*/, const engine::Vector3& /*position*/) {}
-        virtual void SetCameraTargetObject_v2(engine::Transform* /*placement*/, const engine::Vector3& /*position*/) {}
+        virtual void SetCameraTargetObject(engine::Transform* /*placement*/,
+                                           const engine::Vector3& /*position*/) {}
+        virtual void SetCameraTargetObject_v2(engine::Transform* /*placement*/,
+                                              const engine::Vector3& /*position*/) {}
         virtual void MoveCameraToStartPosition(const engine::Vector3& /*position*/, bool /*withDelay*/,
                                                bool /*isNeedShowChooseMenu*/) {}
         // The pan controller's cameraMove.isCanMove.
         virtual void SetCanMove(bool /*isCanMove*/) {}
         // The closing shot of a decided battle: the orbit camera follows the unit and the main
         // camera's field of view is tweened to fieldOfView over the given game seconds.
-        virtual void FollowDecidingUnit(engine::Transform* /*unit*/, float /*fieldOfView*/, float /*seconds*/) {}
+        virtual void FollowDecidingUnit(engine::Transform* /*unit*/, float /*fieldOfView*/,
+                                        float /*seconds*/) {}
     };
 
     // The battle HUD panel.

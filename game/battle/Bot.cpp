@@ -58,7 +58,9 @@ void Bot::Start() {
     }
 }
 
-void Bot::Update() { SetAudioDistance(); }
+void Bot::Update() {
+    SetAudioDistance();
+}
 
 void Bot::OnDestroy() {
     // Removed with the scene (or by hand) while still on a roster: leave it quietly.
@@ -110,7 +112,9 @@ engine::Coroutine Bot::ChaseLoop() {
     }
 }
 
-void Bot::StartFire() { StartCoroutine(FireLoop()); }
+void Bot::StartFire() {
+    StartCoroutine(FireLoop());
+}
 
 engine::Coroutine Bot::FireLoop() {
     // The reload of this moment serves every shot of the loop.
@@ -122,7 +126,8 @@ engine::Coroutine Bot::FireLoop() {
         co_await engine::WaitForSeconds(wait);
         // A unit destroyed while it reloaded is a wreck: it does not fire the shot.
         if (!enabled()) break;
-        if (BattleLinks::sound) BattleLinks::sound->PlayShotSound(DistanceToCamera(), static_cast<int>(typeForSound));
+        if (BattleLinks::sound)
+            BattleLinks::sound->PlayShotSound(DistanceToCamera(), static_cast<int>(typeForSound));
         if (weapon) weapon->Fire(target.get());
         Bot* tb = targetBot.get();
         if (!tb || tb->curArmor <= 0.f) break;
@@ -164,7 +169,8 @@ void Bot::ApplyDelayedArmor(float value, int sourceTeam) {
 void Bot::DestroyBot() {
     _destroyed = true;
     if (destroyExplosion)
-        engine::Object::Instantiate(*destroyExplosion, transform()->position(), engine::Quaternion::identity());
+        engine::Object::Instantiate(*destroyExplosion, transform()->position(),
+                                    engine::Quaternion::identity());
     if (BotController* s = Spawner()) s->RemoveBot(this, teamId);
     target.reset();
     if (changeLayer) changeLayer->Change(engine::LayerMask::NameToLayer("DestroyedBot"));
@@ -213,7 +219,8 @@ void Bot::SettleWreck() {
 }
 
 float Bot::DistanceToCamera() const {
-    return cameraMainTransform ? Vector3::Distance(cameraMainTransform->position(), transform()->position()) : 0.f;
+    return cameraMainTransform ? Vector3::Distance(cameraMainTransform->position(), transform()->position())
+                               : 0.f;
 }
 
 void Bot::PlayDestroySound() {
@@ -246,7 +253,8 @@ void Bot::SetAudioDistance() {
 void Bot::OnMouseDown() {
     GameController* gc = GameController::instance;
     if (teamId != 0 || !gc || gc->isStartBattle || !BattleLinks::placement) return;
-    if (engine::Collider* col = GetComponentInChildren<engine::Collider>()) BattleLinks::placement->TryDestroy(col);
+    if (engine::Collider* col = GetComponentInChildren<engine::Collider>())
+        BattleLinks::placement->TryDestroy(col);
 }
 
 }  // namespace toyfront

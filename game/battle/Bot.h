@@ -8,8 +8,8 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
-#include "engine/core/Transform.h"
 #include "engine/core/Template.h"
+#include "engine/core/Transform.h"
 #include "engine/math/Vector3.h"
 #include "game/battle/BattleLinks.h"
 #include "game/profile/BotType.h"
@@ -35,7 +35,7 @@ public:
     int teamId = 0;
     int idInCountry = 0;
     float maxArmor = 100.f;
-    float defence = 0.06f;      // incoming damage is multiplied by (1 + defence)
+    float defence = 0.06f;  // incoming damage is multiplied by (1 + defence)
     float damage = 35.f;
     float reload = 2.1f;        // seconds between shots; also the turret turn time
     float detectRadius = 40.f;  // world units

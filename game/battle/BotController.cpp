@@ -116,7 +116,8 @@ Bot* BotController::SpawnBot(TeamInfo& team, int side, bool /*isToPlayer*/, int 
         engine::Object::Destroy(copy);
         return nullptr;
     }
-    if (unit->botType == BotType::Tank && unit->agent && team.startPlace) unit->agent->Warp(team.startPlace->position());
+    if (unit->botType == BotType::Tank && unit->agent && team.startPlace)
+        unit->agent->Warp(team.startPlace->position());
     team.AddBot(unit);
     unit->teamId = teamId;
     unit->idInCountry = v;
@@ -202,9 +203,14 @@ void BotController::SetRandomTarget(Bot* bot, TeamInfo& enemyTeam) {
     }
     switch (bot->botType) {
         case BotType::Tank:
-        case BotType::Plane: tempBotSetRandomTarget = enemyTeam.GetBotRandomBot(BotType::Tank); break;
-        case BotType::Artillery: tempBotSetRandomTarget = enemyTeam.GetBotRandomBot(BotType::Plane); break;
-        case BotType::None: break;
+        case BotType::Plane:
+            tempBotSetRandomTarget = enemyTeam.GetBotRandomBot(BotType::Tank);
+            break;
+        case BotType::Artillery:
+            tempBotSetRandomTarget = enemyTeam.GetBotRandomBot(BotType::Plane);
+            break;
+        case BotType::None:
+            break;
     }
     Bot* chosen = tempBotSetRandomTarget.get();
     bot->SetTarget(chosen ? chosen->transform() : nullptr);
@@ -222,7 +228,8 @@ void BotController::RemoveBot(Bot* bot, int teamId) {
 
 void BotController::RecalculateHealthSliderValue() {
     if (!BattleLinks::hud || teamsInfos.size() < 2) return;
-    BattleLinks::hud->SetHealthSliderValue(teamsInfos[0].totalTanksHealth(), teamsInfos[1].totalTanksHealth());
+    BattleLinks::hud->SetHealthSliderValue(teamsInfos[0].totalTanksHealth(),
+                                           teamsInfos[1].totalTanksHealth());
 }
 
 void BotController::FindLoser(TeamInfo* team) {
@@ -233,7 +240,8 @@ void BotController::FindLoser(TeamInfo* team) {
     if (pd->gameType == GameType::Sandbox) {
         if (firstLosingTeam < 0) firstLosingTeam = loser;
         pd->AddExp(pd->winAtSandBoxExp);
-        if (BattleLinks::menus) BattleLinks::menus->SetWinSideText(loser == 0 ? "SIDE 2 WIN!" : "SIDE 1 WIN!", true);
+        if (BattleLinks::menus)
+            BattleLinks::menus->SetWinSideText(loser == 0 ? "SIDE 2 WIN!" : "SIDE 1 WIN!", true);
         gc->Win();
     } else if (pd->gameType == GameType::Deafult) {
         if (firstLosingTeam < 0) firstLosingTeam = loser;

@@ -24,7 +24,8 @@ int BotMask() {
 
 TeamInfo* TeamOf(int teamId) {
     GameController* gc = GameController::instance;
-    if (!gc || !gc->botController || teamId < 0 || teamId >= static_cast<int>(gc->botController->teamsInfos.size()))
+    if (!gc || !gc->botController || teamId < 0 ||
+        teamId >= static_cast<int>(gc->botController->teamsInfos.size()))
         return nullptr;
     return &gc->botController->teamsInfos[static_cast<std::size_t>(teamId)];
 }
@@ -44,14 +45,18 @@ void Bullet::OnDestroy() {
     if (engine::GameObject* effect = tempExplosionGO.get()) engine::Object::Destroy(effect);
 }
 
-void Bullet::OnEnable() { Launch(); }
+void Bullet::OnEnable() {
+    Launch();
+}
 
 void Bullet::Update() {
     engine::Transform* t = transform();
     t->setPosition(t->position() + forwardDirection * (engine::Time::deltaTime() * speed));
 }
 
-float Bullet::BurstDistance(const Vector3& origin) const { return Vector3::Distance(origin, _burstPoint); }
+float Bullet::BurstDistance(const Vector3& origin) const {
+    return Vector3::Distance(origin, _burstPoint);
+}
 
 void Bullet::Launch() {
     ++_flight;

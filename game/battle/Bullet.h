@@ -30,12 +30,12 @@ public:
     std::vector<const engine::Template*> explosions;
     float damage = 0.f;
     AttackType attackType = AttackType::Straight;
-    float speed = 50.f;       // world units per second
-    float range = 100.f;      // world units
-    bool isBomb = false;      // every enemy found is damaged, not just the first
-    float bombRadius = 5.f;   // world units
+    float speed = 50.f;      // world units per second
+    float range = 100.f;     // world units
+    bool isBomb = false;     // every enemy found is damaged, not just the first
+    float bombRadius = 5.f;  // world units
     int emitRate = 3;
-    engine::RaycastHit hit;   // the last single ray of this copy; kept from shot to shot
+    engine::RaycastHit hit;  // the last single ray of this copy; kept from shot to shot
     std::vector<engine::RaycastHit> hits;
     Bot* hitedBot = nullptr;
     float f = 0.f;

@@ -5,7 +5,9 @@
 
 namespace toyfront {
 
-void ChangeLayer::Awake() { colliders = GetComponentsInChildren<engine::Collider>(true); }
+void ChangeLayer::Awake() {
+    colliders = GetComponentsInChildren<engine::Collider>(true);
+}
 
 void ChangeLayer::Change(int value) {
     for (engine::Collider* c : colliders)

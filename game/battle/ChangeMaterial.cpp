@@ -21,7 +21,8 @@ void ChangeMaterial::Awake() {
 
 void ChangeMaterial::ChangeMaterialToDestroyed() {
     for (std::size_t i = 0; i < meshRenderers.size() && i < toChangeMaterials.size(); ++i)
-        if (meshRenderers[i] && toChangeMaterials[i]) meshRenderers[i]->setSharedMaterial(toChangeMaterials[i]);
+        if (meshRenderers[i] && toChangeMaterials[i])
+            meshRenderers[i]->setSharedMaterial(toChangeMaterials[i]);
 }
 
 }  // namespace toyfront

@@ -14,8 +14,8 @@ struct DayTimeState {
     engine::Color ambientColor = engine::Color::white();
     engine::Color lightColor = engine::Color::white();
     float intensity = 1.f;
-    float lightRotation = 0.f;  // degrees about the x axis
-    float fogChance = 0.f;      // 0 .. 1
+    float lightRotation = 0.f;                 // degrees about the x axis
+    float fogChance = 0.f;                     // 0 .. 1
     std::shared_ptr<engine::Material> skybox;  // the sky; none keeps the scene's sky
 };
 

@@ -28,7 +28,8 @@ BattleField* GameController::currentBattleField() const {
 void GameController::Awake() {
     if (BattleLinks::sound) BattleLinks::sound->ClearVehicleAudios();
     instance = this;
-    if (engine::GameObject* cam = engine::GameObject::FindWithTag("MainCamera")) _mainCamera = cam->transform();
+    if (engine::GameObject* cam = engine::GameObject::FindWithTag("MainCamera"))
+        _mainCamera = cam->transform();
 
     PlayerData* pd = PlayerData::instance;
     if (!pd || !locationController || !botController) {
@@ -37,7 +38,8 @@ void GameController::Awake() {
     }
     auto giveStartPlaces = [&](BattleField* field) {
         for (std::size_t t = 0; t < botController->teamsInfos.size(); ++t)
-            botController->teamsInfos[t].startPlace = t < field->startPoints.size() ? field->startPoints[t] : nullptr;
+            botController->teamsInfos[t].startPlace =
+                t < field->startPoints.size() ? field->startPoints[t] : nullptr;
     };
     if (pd->gameType == GameType::Sandbox) {
         locationController->SetRandomLocation();
@@ -78,7 +80,8 @@ void GameController::Awake() {
             BattleLinks::cameras->SetCameraTargetObject(field->objectToLookCameraTransform,
                                                         field->startCameraPositionTransform->position());
             if (!field->startPoints.empty())
-                BattleLinks::cameras->MoveCameraToStartPosition(field->startPoints[0]->position(), true, true);
+                BattleLinks::cameras->MoveCameraToStartPosition(field->startPoints[0]->position(), true,
+                                                                true);
         }
         ShowObject(field->spawnZoneGO, true);
     }
@@ -110,7 +113,8 @@ void GameController::StartBattle() {
 void GameController::GoToNextSandboxPoint() {
     if (BattleLinks::cameras) BattleLinks::cameras->SetCanMove(false);
     BattleField* field = currentBattleField();
-    if (field && curSandboxPoint >= 0 && curSandboxPoint < static_cast<int>(field->sandboxSpawnZoneGOs.size()))
+    if (field && curSandboxPoint >= 0 &&
+        curSandboxPoint < static_cast<int>(field->sandboxSpawnZoneGOs.size()))
         ShowObject(field->sandboxSpawnZoneGOs[static_cast<std::size_t>(curSandboxPoint)], false);
     curSandboxPoint += 1;
     if (BattleLinks::hud) BattleLinks::hud->HideSelectSoldier();

@@ -20,8 +20,8 @@ void GunWithObjectPooling::Awake() {
     }
     instances.reserve(static_cast<std::size_t>(maximumInstanceCount > 0 ? maximumInstanceCount : 0));
     for (int i = 0; i < maximumInstanceCount; ++i) {
-        engine::GameObject* copy =
-            engine::Object::Instantiate(*projectileTemplate, stackPosition, engine::Quaternion::identity(), parent);
+        engine::GameObject* copy = engine::Object::Instantiate(*projectileTemplate, stackPosition,
+                                                               engine::Quaternion::identity(), parent);
         auto* body = copy->GetComponent<ProjectileWithObjectPooling>();
         if (!body) {
             engine::Log::Error("Projectile template ", projectileTemplate->name(), " has no pooled body");
@@ -41,7 +41,8 @@ void GunWithObjectPooling::OnDestroy() {
 }
 
 ProjectileWithObjectPooling* GunWithObjectPooling::GetNextAvailiableInstance() const {
-    const std::size_t n = std::min(instances.size(), static_cast<std::size_t>(std::max(maximumInstanceCount, 0)));
+    const std::size_t n =
+        std::min(instances.size(), static_cast<std::size_t>(std::max(maximumInstanceCount, 0)));
     for (std::size_t i = 0; i < n; ++i) {
         ProjectileWithObjectPooling* p = instances[i].get();
         if (p && !p->gameObject()->activeSelf()) return p;

@@ -61,7 +61,8 @@ void LocationController::SetRandomDayTimeState() {
 BattleField* LocationController::currentBattleField() const {
     if (selectedLocationId < 0 || selectedLocationId >= static_cast<int>(locations.size())) return nullptr;
     const Location* loc = locations[static_cast<std::size_t>(selectedLocationId)];
-    if (!loc || selectedBattleFieldId < 0 || selectedBattleFieldId >= static_cast<int>(loc->battleFields.size()))
+    if (!loc || selectedBattleFieldId < 0 ||
+        selectedBattleFieldId >= static_cast<int>(loc->battleFields.size()))
         return nullptr;
     return loc->battleFields[static_cast<std::size_t>(selectedBattleFieldId)];
 }

@@ -19,10 +19,14 @@ BotController* Spawner() {
 
 std::vector<Bot*>* ListOf(TeamInfo& team, BotType type) {
     switch (type) {
-        case BotType::Tank: return &team.botsTanks;
-        case BotType::Plane: return &team.botsPlanes;
-        case BotType::Artillery: return &team.botsArts;
-        case BotType::None: break;
+        case BotType::Tank:
+            return &team.botsTanks;
+        case BotType::Plane:
+            return &team.botsPlanes;
+        case BotType::Artillery:
+            return &team.botsArts;
+        case BotType::None:
+            break;
     }
     return nullptr;
 }
@@ -53,7 +57,8 @@ void TeamInfo::RemoveBot(Bot* bot) {
     if (!botsTanks.empty() || !gc || !gc->isStartBattle) return;
     // The closing shot: half speed, the camera on the last wreck, the in-battle menu away.
     engine::Time::setTimeScale(0.5f);
-    if (BattleLinks::cameras) BattleLinks::cameras->FollowDecidingUnit(bot->transform(), 20.f, gc->delayBeforeFinish);
+    if (BattleLinks::cameras)
+        BattleLinks::cameras->FollowDecidingUnit(bot->transform(), 20.f, gc->delayBeforeFinish);
     if (BattleLinks::menus) BattleLinks::menus->HideGameMenu();
     LoseTeam();
 }
@@ -72,10 +77,17 @@ Bot* TeamInfo::GetBot(int id) const {
 Bot* TeamInfo::GetBotRandomBot(BotType type) const {
     const std::vector<Bot*>* list = nullptr;
     switch (type) {
-        case BotType::Tank: list = &botsTanks; break;
-        case BotType::Plane: list = botsPlanes.empty() ? &botsTanks : &botsPlanes; break;
-        case BotType::Artillery: list = &botsArts; break;
-        case BotType::None: return nullptr;
+        case BotType::Tank:
+            list = &botsTanks;
+            break;
+        case BotType::Plane:
+            list = botsPlanes.empty() ? &botsTanks : &botsPlanes;
+            break;
+        case BotType::Artillery:
+            list = &botsArts;
+            break;
+        case BotType::None:
+            return nullptr;
     }
     if (list->empty()) return nullptr;
     return (*list)[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(list->size())))];

@@ -33,9 +33,7 @@ public:
     float totalTanksHealth() const { return _totalTanksHealth; }
     void setTotalTanksHealth(float value);
 
-    int botsCount() const {
-        return static_cast<int>(botsPlanes.size() + botsArts.size() + botsTanks.size());
-    }
+    int botsCount() const { return static_cast<int>(botsPlanes.size() + botsArts.size() + botsTanks.size()); }
 
     void AddBot(Bot* bot);
     // Removes the unit from the list of its kind; for a ground unit the loss check follows (also

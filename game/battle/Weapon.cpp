@@ -49,10 +49,17 @@ void Weapon::SetBulletTeamId(int teamId) {
 void Weapon::SetBulletRange(float range, BotType botType) {
     float r = range;
     switch (botType) {
-        case BotType::Tank: r = std::max(range, 100.f); break;
-        case BotType::Plane: r = 100.f; break;
-        case BotType::Artillery: r = 2.f * range; break;
-        case BotType::None: break;
+        case BotType::Tank:
+            r = std::max(range, 100.f);
+            break;
+        case BotType::Plane:
+            r = 100.f;
+            break;
+        case BotType::Artillery:
+            r = 2.f * range;
+            break;
+        case BotType::None:
+            break;
     }
     ForEachBullet(pool, [r](Bullet& b) { b.range = r; });
 }
@@ -62,13 +69,14 @@ void Weapon::RotateTurretToTarget(engine::Transform* target, float duration) {
     if (rotateTween.IsActive()) rotateTween.Kill();
     tempV3 = Vector3(target->position().x, turretTransform->position().y, target->position().z);
     engine::Ref<engine::Transform> aim(target);
-    rotateTween = engine::DOLookAt(turretTransform, tempV3, duration * 0.99f).OnComplete([this, aim, duration] {
-        if (rotateBarrelTween.IsActive()) rotateBarrelTween.Kill();
-        engine::Transform* t = aim.get();
-        if (!t || !turrentBarrelTransform) return;
-        tempV3_0 = Vector3(tempV3.x, t->position().y + 0.04f, tempV3.z);
-        rotateBarrelTween = engine::DOLookAt(turrentBarrelTransform, tempV3_0, duration * 0.01f);
-    });
+    rotateTween =
+        engine::DOLookAt(turretTransform, tempV3, duration * 0.99f).OnComplete([this, aim, duration] {
+            if (rotateBarrelTween.IsActive()) rotateBarrelTween.Kill();
+            engine::Transform* t = aim.get();
+            if (!t || !turrentBarrelTransform) return;
+            tempV3_0 = Vector3(tempV3.x, t->position().y + 0.04f, tempV3.z);
+            rotateBarrelTween = engine::DOLookAt(turrentBarrelTransform, tempV3_0, duration * 0.01f);
+        });
 }
 
 void Weapon::Fire(engine::Transform* /*target*/) {

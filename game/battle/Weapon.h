@@ -20,12 +20,12 @@ class GunWithObjectPooling;
 
 class Weapon : public engine::Behaviour {
 public:
-    engine::Transform* weaponEndTransform = nullptr;     // muzzle
+    engine::Transform* weaponEndTransform = nullptr;  // muzzle
     GunWithObjectPooling* pool = nullptr;
-    engine::Transform* turretTransform = nullptr;        // turns about the vertical axis
-    engine::Transform* turrentBarrelTransform = nullptr; // then tilts towards the target
+    engine::Transform* turretTransform = nullptr;         // turns about the vertical axis
+    engine::Transform* turrentBarrelTransform = nullptr;  // then tilts towards the target
     float rotationSpeed = 50.f;
-    const engine::Template* fireEffectGO = nullptr;      // muzzle effect template
+    const engine::Template* fireEffectGO = nullptr;  // muzzle effect template
     int emitRate = 3;
     // The muzzle effect hides itself a little before the next shot.
     bool isNeedGetDelay = true;

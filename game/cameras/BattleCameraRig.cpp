@@ -13,8 +13,8 @@
 
 namespace toyfront {
 
-CameraController* BattleCameraRig::Build(engine::GameObject* cameraObject, std::vector<MaxValue> panRectangles,
-                                         const engine::Vector3& angles) {
+CameraController* BattleCameraRig::Build(engine::GameObject* cameraObject,
+                                         std::vector<MaxValue> panRectangles, const engine::Vector3& angles) {
     if (!cameraObject) {
         engine::Log::Error("BattleCameraRig: no camera object to build on");
         return nullptr;

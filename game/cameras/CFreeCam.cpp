@@ -19,7 +19,8 @@ void CFreeCam::Start() {
     if (CameraOrbit* orbit = cameraO.get())
         value = orbit->distance;
     else
-        engine::Log::Warning("CFreeCam on '", name(), "': the main camera has no CameraOrbit; obstacles are ignored");
+        engine::Log::Warning("CFreeCam on '", name(),
+                             "': the main camera has no CameraOrbit; obstacles are ignored");
 }
 
 void CFreeCam::Update() {

@@ -13,7 +13,9 @@ namespace toyfront {
 
 using engine::Vector3;
 
-CameraController::CameraController() { BattleLinks::cameras = this; }
+CameraController::CameraController() {
+    BattleLinks::cameras = this;
+}
 
 CameraController::~CameraController() {
     if (BattleLinks::cameras == this) BattleLinks::cameras = nullptr;
@@ -52,10 +54,12 @@ void CameraController::SetCameraTargetObject_v2(engine::Transform* t, const Vect
 
 void CameraController::MoveCameraToStartPosition(const Vector3& startPosition, bool withDelay,
                                                  bool isNeedShowChooseMenu) {
-    StartCoroutine(MoveCamera(startPosition, withDelay ? delayBeforeStartMoveCamera : 0.f, isNeedShowChooseMenu));
+    StartCoroutine(
+        MoveCamera(startPosition, withDelay ? delayBeforeStartMoveCamera : 0.f, isNeedShowChooseMenu));
 }
 
-void CameraController::TweenOrbitDistance(float endDistance, float seconds, std::function<void()> onComplete) {
+void CameraController::TweenOrbitDistance(float endDistance, float seconds,
+                                          std::function<void()> onComplete) {
     CameraOrbit* orbit = cameraOrbit.get();
     if (!orbit) return;
     engine::Ref<CameraOrbit> ref = orbit;
@@ -68,7 +72,8 @@ void CameraController::TweenOrbitDistance(float endDistance, float seconds, std:
     if (onComplete) t.OnComplete(std::move(onComplete));
 }
 
-engine::Coroutine CameraController::MoveCamera(Vector3 startPosition, float delay, bool isNeedActivateChooseMenu) {
+engine::Coroutine CameraController::MoveCamera(Vector3 startPosition, float delay,
+                                               bool isNeedActivateChooseMenu) {
     if (delay > 0.f) co_await engine::WaitForSeconds(delay);
 
     CameraMove* move = cameraMove.get();
@@ -104,7 +109,8 @@ void CameraController::MoveCameraToFirstObsevPosition() {
     CameraMove* move = cameraMove.get();
     engine::Transform* look = move ? move->target.get() : nullptr;
     if (!start || !look) {
-        engine::Log::Warning("CameraController: the observation move needs a start placement and a look target");
+        engine::Log::Warning(
+            "CameraController: the observation move needs a start placement and a look target");
         return;
     }
     // With no ground in front of the start placement the look target stays where it is, rather

@@ -24,17 +24,17 @@ class CameraOrbit;
 
 class CameraController : public engine::Behaviour, public BattleLinks::Cameras {
 public:
-    engine::Ref<engine::Transform> target;         // configuration slot; not read
-    engine::Ref<CameraOrbit> cameraOrbit;          // the orbit rig the moves zoom
-    engine::Ref<CameraMove> cameraMove;            // the pan controller; its target is the look target
-    float moveSpeed = 10.f;                        // configuration slot; not read
-    float distance = 10.f;                         // configuration slot; not read
-    float minDist = 10.f;                          // configuration slot; not read
-    float maxDist = 60.f;                          // configuration slot; not read
-    engine::Ref<engine::Camera> mainCamera;        // own camera, taken in Awake
+    engine::Ref<engine::Transform> target;   // configuration slot; not read
+    engine::Ref<CameraOrbit> cameraOrbit;    // the orbit rig the moves zoom
+    engine::Ref<CameraMove> cameraMove;      // the pan controller; its target is the look target
+    float moveSpeed = 10.f;                  // configuration slot; not read
+    float distance = 10.f;                   // configuration slot; not read
+    float minDist = 10.f;                    // configuration slot; not read
+    float maxDist = 60.f;                    // configuration slot; not read
+    engine::Ref<engine::Camera> mainCamera;  // own camera, taken in Awake
     engine::Ref<engine::Transform> firstObsevPositionTransform;  // the start placement
-    float moveToStartPositionDuration = 6.f;       // seconds of the opening glide
-    float delayBeforeStartMoveCamera = 2.f;        // seconds before the glide when asked for
+    float moveToStartPositionDuration = 6.f;                     // seconds of the opening glide
+    float delayBeforeStartMoveCamera = 2.f;                      // seconds before the glide when asked for
 
     CameraController();
     ~CameraController() override;

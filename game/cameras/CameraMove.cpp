@@ -25,7 +25,8 @@ int SelectedMissionLocation(const PlayerData& pd) {
     }
     const auto& levels = pd.countrys[static_cast<std::size_t>(pd.selectedCountry)].levelsInfos;
     if (pd.selectedBattleId < 0 || pd.selectedBattleId >= static_cast<int>(levels.size())) {
-        engine::Log::Warning("CameraMove: side ", pd.selectedCountry, " has no mission ", pd.selectedBattleId);
+        engine::Log::Warning("CameraMove: side ", pd.selectedCountry, " has no mission ",
+                             pd.selectedBattleId);
         return -1;
     }
     return levels[static_cast<std::size_t>(pd.selectedBattleId)].selectedLocationId;
@@ -35,7 +36,8 @@ int SelectedMissionLocation(const PlayerData& pd) {
 void CameraMove::SetTarget(engine::Transform* t, const Vector3& startPos) {
     const auto freeCams = engine::Object::FindObjectsOfType<CFreeCam>();
     if (freeCams.size() != 1)
-        engine::Log::Warning("CameraMove: the scene has ", freeCams.size(), " CFreeCam components, expected one");
+        engine::Log::Warning("CameraMove: the scene has ", freeCams.size(),
+                             " CFreeCam components, expected one");
     if (!freeCams.empty()) freeCams.front()->target = t;
     target = t;
     startPosition = startPos;

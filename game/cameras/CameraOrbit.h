@@ -20,34 +20,34 @@ namespace toyfront {
 
 class CameraOrbit : public engine::Behaviour {
 public:
-    engine::Ref<engine::Camera> curCam;            // own camera, taken in Awake
-    engine::Ref<engine::Transform> target;         // the look target
-    float distance = 5.f;                          // world units from the aim point
-    float xSpeed = 250.f;                          // degrees per second of yaw at full drag
-    float ySpeed = 120.f;                          // degrees per second of pitch at full drag
-    float yMinLimit = -5.f;                        // degrees
-    float yMaxLimit = 80.f;                        // degrees
-    float x = 0.f;                                 // yaw, degrees
-    float y = 0.f;                                 // pitch, degrees
-    float heightKoef = 2.f;                        // world units of the aim point above the target
-    engine::Ref<engine::Transform> playerTransform;  // not read
-    engine::Vector3 angles;                        // initial view: angles.y yaw, angles.x pitch base
-    engine::Ref<engine::Transform> startPosition;  // not read
-    engine::Ref<engine::Rigidbody> playerRigidbody;  // not read
-    float curSize = 15.f;                          // orthographic size
-    float minDist = 0.f;                           // lower limit of distance and curSize
-    float maxDist = 50.f;                          // upper limit of distance and curSize
-    engine::Quaternion rotation;                   // last computed camera rotation
-    engine::Vector3 position;                      // last computed camera position
-    bool isFirstTap = false;                       // swallow the next pressed frame
-    float xAxis = 0.f, yAxis = 0.f;                // last touch-area axes, -1..1
-    engine::Touch touchZero, touchOne;             // the two touches of the last pinch frame
+    engine::Ref<engine::Camera> curCam;                 // own camera, taken in Awake
+    engine::Ref<engine::Transform> target;              // the look target
+    float distance = 5.f;                               // world units from the aim point
+    float xSpeed = 250.f;                               // degrees per second of yaw at full drag
+    float ySpeed = 120.f;                               // degrees per second of pitch at full drag
+    float yMinLimit = -5.f;                             // degrees
+    float yMaxLimit = 80.f;                             // degrees
+    float x = 0.f;                                      // yaw, degrees
+    float y = 0.f;                                      // pitch, degrees
+    float heightKoef = 2.f;                             // world units of the aim point above the target
+    engine::Ref<engine::Transform> playerTransform;     // not read
+    engine::Vector3 angles;                             // initial view: angles.y yaw, angles.x pitch base
+    engine::Ref<engine::Transform> startPosition;       // not read
+    engine::Ref<engine::Rigidbody> playerRigidbody;     // not read
+    float curSize = 15.f;                               // orthographic size
+    float minDist = 0.f;                                // lower limit of distance and curSize
+    float maxDist = 50.f;                               // upper limit of distance and curSize
+    engine::Quaternion rotation;                        // last computed camera rotation
+    engine::Vector3 position;                           // last computed camera position
+    bool isFirstTap = false;                            // swallow the next pressed frame
+    float xAxis = 0.f, yAxis = 0.f;                     // last touch-area axes, -1..1
+    engine::Touch touchZero, touchOne;                  // the two touches of the last pinch frame
     engine::Vector2 touchZeroPrevPos, touchOnePrevPos;  // pixels, one frame earlier
-    float prevTouchDeltaMag = 0.f;                 // pixels of finger spread one frame earlier
-    float touchDeltaMag = 0.f;                     // pixels of finger spread now
-    float deltaMagnitudeDiff = 0.f;                // previous spread minus current, pixels
-    float coeffOfCam = 0.5f;                       // world units of zoom per pixel of spread change
-    engine::Vector3 tempV3Rot;                     // scratch Euler angles of the look target
+    float prevTouchDeltaMag = 0.f;                      // pixels of finger spread one frame earlier
+    float touchDeltaMag = 0.f;                          // pixels of finger spread now
+    float deltaMagnitudeDiff = 0.f;                     // previous spread minus current, pixels
+    float coeffOfCam = 0.5f;                            // world units of zoom per pixel of spread change
+    engine::Vector3 tempV3Rot;                          // scratch Euler angles of the look target
 
     // The angle (degrees) brought back once from beyond ±360, then clamped to min..max.
     static float ClampAngle(float angle, float min, float max);

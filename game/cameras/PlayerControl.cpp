@@ -10,7 +10,9 @@ namespace toyfront {
 using engine::Input;
 using engine::Vector3;
 
-void PlayerControl::Start() { walk = speed; }
+void PlayerControl::Start() {
+    walk = speed;
+}
 
 void PlayerControl::Update() {
     const float v = Input::GetAxis("Vertical");

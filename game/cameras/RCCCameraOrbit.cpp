@@ -18,10 +18,14 @@ using engine::Vector3;
 namespace {
 // eulerAngles() reports 0..360; a view slightly below the horizon must read as a small negative
 // pitch, or the next drag's clamp would throw it to the upper limit.
-float SignedDegrees(float degrees) { return degrees > 180.f ? degrees - 360.f : degrees; }
+float SignedDegrees(float degrees) {
+    return degrees > 180.f ? degrees - 360.f : degrees;
+}
 }  // namespace
 
-float RCCCameraOrbit::ClampAngle(float angle, float min, float max) { return CameraOrbit::ClampAngle(angle, min, max); }
+float RCCCameraOrbit::ClampAngle(float angle, float min, float max) {
+    return CameraOrbit::ClampAngle(angle, min, max);
+}
 
 void RCCCameraOrbit::Init() {
     engine::Transform* player = playerTransform.get();
@@ -59,7 +63,8 @@ void RCCCameraOrbit::SetPosition() {
     if (!isSetPositionNow) return;
     engine::Transform* view = startPosition.get();
     if (!view) return;
-    const Quaternion q = Quaternion::Slerp(transform()->rotation(), view->rotation(), engine::Time::deltaTime() * k);
+    const Quaternion q =
+        Quaternion::Slerp(transform()->rotation(), view->rotation(), engine::Time::deltaTime() * k);
     transform()->setRotation(q);
     const Vector3 e = q.eulerAngles();
     x = e.y;

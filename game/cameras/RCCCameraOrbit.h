@@ -19,15 +19,15 @@ public:
 
     engine::Ref<engine::Transform> target;  // the aim point is its position plus heightKoef up
     float distance = 10.f;
-    float xSpeed = 250.f;                   // degrees per second of yaw at full drag
-    float ySpeed = 120.f;                   // degrees per second of pitch at full drag
+    float xSpeed = 250.f;  // degrees per second of yaw at full drag
+    float ySpeed = 120.f;  // degrees per second of pitch at full drag
     float yMinLimit = -5.f;
     float yMaxLimit = 80.f;
-    float x = 0.f;                          // yaw, degrees
-    float y = 0.f;                          // pitch, degrees
+    float x = 0.f;  // yaw, degrees
+    float y = 0.f;  // pitch, degrees
     float heightKoef = 2.f;
     engine::Ref<engine::Transform> playerTransform;  // the followed object
-    engine::Vector3 angles;                 // the followed object's Euler angles at Init
+    engine::Vector3 angles;                          // the followed object's Euler angles at Init
     engine::Ref<engine::Transform> startPosition;    // the start-view marker Init creates
     float minDist = 10.f;
     float maxDist = 50.f;
@@ -40,10 +40,10 @@ public:
     float prevTouchDeltaMag = 0.f;
     float touchDeltaMag = 0.f;
     float deltaMagnitudeDiff = 0.f;
-    bool isCanSetPosition = true;           // a return to the start view may be scheduled
-    bool isSetPositionNow = true;           // the view is swinging back to the start view
-    int xK = 0, yK = 0;                     // not read
-    float k = 1.f;                          // swing-back rate per second
+    bool isCanSetPosition = true;  // a return to the start view may be scheduled
+    bool isSetPositionNow = true;  // the view is swinging back to the start view
+    int xK = 0, yK = 0;            // not read
+    float k = 1.f;                 // swing-back rate per second
 
     // Sets the rig up from playerTransform: initial angles and the start-view marker.
     void Init();

@@ -11,9 +11,13 @@ float ThirdPersonCamera::targetHeight = 0.f;
 int ThirdPersonCamera::_liveCount = 0;
 bool ThirdPersonCamera::_hasTargetHeight = false;
 
-bool ThirdPersonCamera::hasTargetHeight() { return _hasTargetHeight; }
+bool ThirdPersonCamera::hasTargetHeight() {
+    return _hasTargetHeight;
+}
 
-ThirdPersonCamera::ThirdPersonCamera() { ++_liveCount; }
+ThirdPersonCamera::ThirdPersonCamera() {
+    ++_liveCount;
+}
 
 ThirdPersonCamera::~ThirdPersonCamera() {
     // The shared values describe live cameras only: with the last one gone (a scene change, the
@@ -33,7 +37,9 @@ void ThirdPersonCamera::Start() {
     transform()->setForward(normal->forward());
 }
 
-void ThirdPersonCamera::FixedUpdate() { NormalView(); }
+void ThirdPersonCamera::FixedUpdate() {
+    NormalView();
+}
 
 void ThirdPersonCamera::NormalView() {
     engine::Transform* normal = normalPosition.get();

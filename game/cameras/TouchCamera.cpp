@@ -11,7 +11,9 @@ using engine::Input;
 using engine::Vector2;
 using engine::Vector3;
 
-void TouchCamera::Start() { m_transform = transform(); }
+void TouchCamera::Start() {
+    m_transform = transform();
+}
 
 void TouchCamera::Update() {
     if (!m_transform) m_transform = transform();
@@ -32,9 +34,10 @@ void TouchCamera::Update() {
     } else {
         engine::Camera* cam = GetComponent<engine::Camera>();
         if (cam && cam->pixelHeight() > 0) {
-            const Vector2 delta =
-                (*oldTouchPositions[0] - pointer) * cam->orthographicSize() / static_cast<float>(cam->pixelHeight()) * modif;
-            m_transform->setPosition(m_transform->position() + m_transform->TransformDirection(Vector3(delta.x, delta.y, 0.f)));
+            const Vector2 delta = (*oldTouchPositions[0] - pointer) * cam->orthographicSize() /
+                                  static_cast<float>(cam->pixelHeight()) * modif;
+            m_transform->setPosition(m_transform->position() +
+                                     m_transform->TransformDirection(Vector3(delta.x, delta.y, 0.f)));
         } else if (!_warnedNoCamera) {
             _warnedNoCamera = true;
             engine::Log::Warning("TouchCamera on '", name(), "': no camera with a screen to pan over");

@@ -17,7 +17,8 @@ void TouchDragArea::Update() {
         delta = Input::mousePositionDelta();
     // Real time: the camera still turns while the closing shot runs the game at half speed.
     const float dt = engine::Time::unscaledDeltaTime();
-    const float scale = dt > 0.f && fullSpeedPixelsPerSecond > 0.f ? 1.f / (dt * fullSpeedPixelsPerSecond) : 0.f;
+    const float scale =
+        dt > 0.f && fullSpeedPixelsPerSecond > 0.f ? 1.f / (dt * fullSpeedPixelsPerSecond) : 0.f;
     Input::SetVirtualAxis(horizontalAxisName, delta.x * scale);
     Input::SetVirtualAxis(verticalAxisName, delta.y * scale);
 }

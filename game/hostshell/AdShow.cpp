@@ -12,34 +12,72 @@ using engine::Log;
 
 namespace {
 
-void Native(const char* code) { ClientIdeSystem::Control("ADShowNative", code); }
+void Native(const char* code) {
+    ClientIdeSystem::Control("ADShowNative", code);
+}
 
 }  // namespace
 
-void AdShow::AdCom() { Native("101"); }
-void AdShow::AdLoad() { Native("102"); }
-void AdShow::AdLoadEnd() { Native("144"); }
-void AdShow::AdWin() { ClientIdeSystem::Control("TestADShowNative", "103"); }
-void AdShow::AdLost() { ClientIdeSystem::Control("TestADShowNative", "104"); }
-void AdShow::AdLevelChoose() { Native("105"); }
-void AdShow::AdHome() { Native("106"); }
-void AdShow::AdOther() { Native("107"); }
-void AdShow::AdInGame() { Native("108"); }
-void AdShow::AdInGamePause() { Native("109"); }
-void AdShow::AdStartToGame() { Native("110"); }
+void AdShow::AdCom() {
+    Native("101");
+}
+void AdShow::AdLoad() {
+    Native("102");
+}
+void AdShow::AdLoadEnd() {
+    Native("144");
+}
+void AdShow::AdWin() {
+    ClientIdeSystem::Control("TestADShowNative", "103");
+}
+void AdShow::AdLost() {
+    ClientIdeSystem::Control("TestADShowNative", "104");
+}
+void AdShow::AdLevelChoose() {
+    Native("105");
+}
+void AdShow::AdHome() {
+    Native("106");
+}
+void AdShow::AdOther() {
+    Native("107");
+}
+void AdShow::AdInGame() {
+    Native("108");
+}
+void AdShow::AdInGamePause() {
+    Native("109");
+}
+void AdShow::AdStartToGame() {
+    Native("110");
+}
 
 void AdShow::AdPause() {
     AdCom();
     ClientIdeSystem::Control("TestADInterstitial", "");
 }
 
-void AdShow::AdQuit() { ClientIdeSystem::Control("ADShowQuit"); }
-void AdShow::AdLogout() { ClientIdeSystem::Control("onLogout"); }
-void AdShow::AdYscl() { ClientIdeSystem::Control("YinSiZhengCe"); }
-void AdShow::AdMore() { ClientIdeSystem::Control("ADShowMoreExciting"); }
-void AdShow::AdSideBar() { ClientIdeSystem::Control("onShowSideCardView"); }
-void AdShow::AdVibShort() { ClientIdeSystem::Control("onVibrateShort"); }
-void AdShow::AdVibLong() { ClientIdeSystem::Control("onVibrateLong"); }
+void AdShow::AdQuit() {
+    ClientIdeSystem::Control("ADShowQuit");
+}
+void AdShow::AdLogout() {
+    ClientIdeSystem::Control("onLogout");
+}
+void AdShow::AdYscl() {
+    ClientIdeSystem::Control("YinSiZhengCe");
+}
+void AdShow::AdMore() {
+    ClientIdeSystem::Control("ADShowMoreExciting");
+}
+void AdShow::AdSideBar() {
+    ClientIdeSystem::Control("onShowSideCardView");
+}
+void AdShow::AdVibShort() {
+    ClientIdeSystem::Control("onVibrateShort");
+}
+void AdShow::AdVibLong() {
+    ClientIdeSystem::Control("onVibrateLong");
+}
 
 void AdShow::AdAlert(const std::string& ch, const std::string& en) {
     ClientIdeSystem::Control("ADShowAlert", AdFanYi(ch, en));
@@ -51,15 +89,16 @@ std::string AdShow::AdFanYi(const std::string& ch, const std::string& en) {
 
 void AdShow::AdQuitFrom(std::function<void()> action, std::function<void()> exitAction) {
     ClientIdeSystem::Control("onChannelInfo",
-                             ChannelCallback([action = std::move(action), exitAction = std::move(exitAction)](
-                                                 const ChannelObj& channel) {
+                             ChannelCallback([action = std::move(action),
+                                              exitAction = std::move(exitAction)](const ChannelObj& channel) {
                                  const std::function<void()>& run = channel.showExit() ? action : exitAction;
                                  if (run) run();
                              }));
 }
 
 void AdShow::AdIsOppo(std::function<void()> action) {
-    ClientIdeSystem::Control("onChannelInfo", ChannelCallback([action = std::move(action)](const ChannelObj& channel) {
+    ClientIdeSystem::Control("onChannelInfo",
+                             ChannelCallback([action = std::move(action)](const ChannelObj& channel) {
                                  Log::Info("渠道: ", ChannelName(channel.initChannel()));
                                  if (channel.initChannel() == Channel::oppo && action) action();
                              }));
@@ -67,7 +106,8 @@ void AdShow::AdIsOppo(std::function<void()> action) {
 
 int AdShow::AdDayDiff(std::chrono::local_seconds dateStart, std::chrono::local_seconds dateEnd) {
     using namespace std::chrono;
-    const int days = static_cast<int>((floor<std::chrono::days>(dateEnd) - floor<std::chrono::days>(dateStart)).count());
+    const int days =
+        static_cast<int>((floor<std::chrono::days>(dateEnd) - floor<std::chrono::days>(dateStart)).count());
     Log::Info(FormatDateTime(dateEnd), "-", FormatDateTime(dateStart), "=", days);
     return days;
 }

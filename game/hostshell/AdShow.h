@@ -25,11 +25,11 @@ public:
     // AdCom, then "TestADInterstitial".
     static void AdPause();
 
-    static void AdQuit();    // "ADShowQuit"
-    static void AdLogout();  // "onLogout"
-    static void AdYscl();    // "YinSiZhengCe"
-    static void AdMore();    // "ADShowMoreExciting"
-    static void AdSideBar(); // "onShowSideCardView"
+    static void AdQuit();     // "ADShowQuit"
+    static void AdLogout();   // "onLogout"
+    static void AdYscl();     // "YinSiZhengCe"
+    static void AdMore();     // "ADShowMoreExciting"
+    static void AdSideBar();  // "onShowSideCardView"
     static void AdVibShort();
     static void AdVibLong();
 

@@ -14,6 +14,8 @@ const ChannelCallback& AdShowIcon::Listener() {
     return listener;
 }
 
-void AdShowIcon::Start() { ClientIdeSystem::Control("onChannelInfo", Listener()); }
+void AdShowIcon::Start() {
+    ClientIdeSystem::Control("onChannelInfo", Listener());
+}
 
 }  // namespace toyfront

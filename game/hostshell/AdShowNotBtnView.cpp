@@ -4,6 +4,8 @@
 
 namespace toyfront {
 
-void AdShowNotBtnView::Start() { ClientIdeSystem::Control("showIconNavtive", "0_100"); }
+void AdShowNotBtnView::Start() {
+    ClientIdeSystem::Control("showIconNavtive", "0_100");
+}
 
 }  // namespace toyfront

@@ -13,6 +13,8 @@ const ChannelCallback& AdShowSideBar::Listener() {
     return listener;
 }
 
-void AdShowSideBar::Start() { ClientIdeSystem::Control("onChannelInfo", Listener()); }
+void AdShowSideBar::Start() {
+    ClientIdeSystem::Control("onChannelInfo", Listener());
+}
 
 }  // namespace toyfront

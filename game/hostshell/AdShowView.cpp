@@ -8,7 +8,9 @@
 
 namespace toyfront {
 
-std::string AdShowView::MailLine(const std::string& mail) { return AdShow::AdFanYi("客服邮箱:", "Email:") + mail; }
+std::string AdShowView::MailLine(const std::string& mail) {
+    return AdShow::AdFanYi("客服邮箱:", "Email:") + mail;
+}
 
 void AdShowView::Start() {
     if (engine::Button* b = ysclBtn.get()) b->onClick += [] { AdShow::AdYscl(); };

@@ -29,8 +29,10 @@ void AdaptScreen::Apply(int safeSize) {
     engine::RectTransform* rt = frame.get();
     if (!rt) rt = engine::RectTransform::Require(gameObject());
     ApplyInset(*rt, safeSize, IsPortrait);
-    if (IsPortrait) hight = safeSize;
-    else width = safeSize;
+    if (IsPortrait)
+        hight = safeSize;
+    else
+        width = safeSize;
 }
 
 }  // namespace toyfront

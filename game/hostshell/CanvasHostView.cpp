@@ -29,7 +29,8 @@ std::string Pick(const char* zh, const char* en) {
 }
 
 // A child placed by its anchors (fractions of the parent), pivot, offset and size in canvas units.
-GameObject* Place(const char* name, GameObject* parent, Vector2 anchor, Vector2 pivot, Vector2 position, Vector2 size) {
+GameObject* Place(const char* name, GameObject* parent, Vector2 anchor, Vector2 pivot, Vector2 position,
+                  Vector2 size) {
     GameObject* go = GameObject::Create(name);
     go->transform()->SetParent(parent->transform(), false);
     RectTransform* rt = RectTransform::Require(go);
@@ -85,7 +86,9 @@ engine::Text* CloseButton(GameObject* parent, Vector2 anchor, Vector2 pivot, Vec
 
 }  // namespace
 
-GameObject* CanvasHostView::root() const { return _root.get(); }
+GameObject* CanvasHostView::root() const {
+    return _root.get();
+}
 
 CanvasHostView::~CanvasHostView() {
     // The buttons call back into this view: they must not outlive it.
@@ -95,8 +98,9 @@ CanvasHostView::~CanvasHostView() {
 
 bool CanvasHostView::Build() {
     if (!engine::Runtime::TryCurrent()) return false;
-    const bool complete = _root && _advert && _advertTitle && _advertSeconds && _advertHint && _advertClose && _toast &&
-                          _toastText && _privacy && _privacyTitle && _privacyText && _privacyClose && _privacyContent;
+    const bool complete = _root && _advert && _advertTitle && _advertSeconds && _advertHint && _advertClose &&
+                          _toast && _toastText && _privacy && _privacyTitle && _privacyText &&
+                          _privacyClose && _privacyContent;
     if (complete) return true;
     // Something took part of the tree away: start over rather than draw half of it.
     if (GameObject* old = _root.get()) engine::Object::Destroy(old);
@@ -114,8 +118,8 @@ bool CanvasHostView::Build() {
     // The advert: covers the whole screen and takes every tap, so the game below stays untouched.
     GameObject* advert = Fill("Advert", root);
     Panel(advert, Color(0.02f, 0.03f, 0.06f, 0.92f), 0);
-    _advertTitle = Label(Place("Title", advert, {0.5f, 1}, {0.5f, 1}, {0, -90}, {1000, 60}), 36, Color::white(),
-                         engine::TextAnchor::MiddleCenter);
+    _advertTitle = Label(Place("Title", advert, {0.5f, 1}, {0.5f, 1}, {0, -90}, {1000, 60}), 36,
+                         Color::white(), engine::TextAnchor::MiddleCenter);
     _advertSeconds = Label(Place("Seconds", advert, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 20}, {400, 200}), 120,
                            Color(1, 0.86f, 0.42f), engine::TextAnchor::MiddleCenter);
     _advertHint = Label(Place("Hint", advert, {0.5f, 0.5f}, {0.5f, 1}, {0, -80}, {1000, 40}), 26,
@@ -147,7 +151,8 @@ bool CanvasHostView::Build() {
     contentRect->setAnchorMax({1, 1});
     scroll->setContent(contentRect);
     _privacyContent = contentRect;
-    _privacyText = Label(Fill("Text", content, 8), 22, Color(0.15f, 0.15f, 0.18f), engine::TextAnchor::UpperLeft);
+    _privacyText =
+        Label(Fill("Text", content, 8), 22, Color(0.15f, 0.15f, 0.18f), engine::TextAnchor::UpperLeft);
     _privacyClose = CloseButton(frame, {0.5f, 0}, {0.5f, 0}, {0, 24}, &closePrivacy);
     privacy->SetActive(false);
     _privacy = privacy;
@@ -191,7 +196,8 @@ void CanvasHostView::ShowPrivacyText(const std::string& text) {
     // The content is as tall as the text, so the view scrolls over exactly all of it.
     _privacyContent->setSizeDelta({0, std::max(420.f, _privacyText->preferredHeight() + 16)});
     _privacy->SetActive(true);
-    if (auto* scroll = _privacy->GetComponentInChildren<engine::ScrollRect>()) scroll->setVerticalNormalizedPosition(1);
+    if (auto* scroll = _privacy->GetComponentInChildren<engine::ScrollRect>())
+        scroll->setVerticalNormalizedPosition(1);
 }
 
 void CanvasHostView::HidePrivacyText() {

@@ -13,7 +13,7 @@ namespace engine {
 class GameObject;
 class Text;
 class RectTransform;
-}
+}  // namespace engine
 
 namespace toyfront {
 

@@ -12,11 +12,20 @@ namespace toyfront {
 class ChannelObj {
 public:
     ChannelObj() = default;
-    ChannelObj(Channel initChannel, Platform platform, std::string mail, bool moreGames, bool ysclBtn, bool showMail,
-               bool showAdIcon, bool showLogout, bool showExit, bool showSideCard, int safeSize)
-        : _initChannel(initChannel), _platform(platform), _mail(std::move(mail)), _moreGames(moreGames),
-          _ysclBtn(ysclBtn), _showMail(showMail), _showAdIcon(showAdIcon), _showLogout(showLogout),
-          _showExit(showExit), _showSideCard(showSideCard), _safeSize(safeSize) {}
+    ChannelObj(Channel initChannel, Platform platform, std::string mail, bool moreGames, bool ysclBtn,
+               bool showMail, bool showAdIcon, bool showLogout, bool showExit, bool showSideCard,
+               int safeSize)
+        : _initChannel(initChannel),
+          _platform(platform),
+          _mail(std::move(mail)),
+          _moreGames(moreGames),
+          _ysclBtn(ysclBtn),
+          _showMail(showMail),
+          _showAdIcon(showAdIcon),
+          _showLogout(showLogout),
+          _showExit(showExit),
+          _showSideCard(showSideCard),
+          _safeSize(safeSize) {}
     static ChannelObj From(const ChannelFields& f) {
         return ChannelObj(f.initChannel, f.platform, f.mail, f.moreGames, f.ysclBtn, f.showMail, f.showAdIcon,
                           f.showLogout, f.showExit, f.showSideCard, f.safeSize);

@@ -23,8 +23,9 @@ std::string WrongType(const char* key, const char* wanted, const json& value) {
 }
 
 template <class E>
-bool ReadEnum(const json& record, const char* key, E fallback, E& field, std::optional<E> (*parse)(std::string_view),
-              std::optional<E> (*fromValue)(long long), std::string& error) {
+bool ReadEnum(const json& record, const char* key, E fallback, E& field,
+              std::optional<E> (*parse)(std::string_view), std::optional<E> (*fromValue)(long long),
+              std::string& error) {
     const json* v = Member(record, key);
     if (!v) {
         field = fallback;
@@ -33,11 +34,13 @@ bool ReadEnum(const json& record, const char* key, E fallback, E& field, std::op
     std::optional<E> e;
     if (v->is_string()) {
         e = parse(v->get_ref<const std::string&>());
-        if (!e) error = std::string("\"") + key + "\" names no member: \"" +
-                        HostJson::Excerpt(v->get_ref<const std::string&>(), 40) + "\"";
+        if (!e)
+            error = std::string("\"") + key + "\" names no member: \"" +
+                    HostJson::Excerpt(v->get_ref<const std::string&>(), 40) + "\"";
     } else if (v->is_number_integer()) {
         // Unsigned values past the signed range name no member either.
-        const long long n = v->is_number_unsigned() && v->get<std::uint64_t>() > 1000000 ? -1 : v->get<long long>();
+        const long long n =
+            v->is_number_unsigned() && v->get<std::uint64_t>() > 1000000 ? -1 : v->get<long long>();
         e = fromValue(n);
         if (!e) error = std::string("\"") + key + "\" has no member with value " + v->dump();
     } else {
@@ -96,12 +99,13 @@ bool ReadSafeSize(const json& record, int& field, std::string& error) {
         error = WrongType("safeSize", "a whole number of pixels", *v);
         return false;
     }
-    const bool inRange = v->is_number_unsigned() ? v->get<std::uint64_t>() <= ChannelRecordReader::kMaxSafeSize
-                                                 : v->get<long long>() >= 0 &&
-                                                       v->get<long long>() <= ChannelRecordReader::kMaxSafeSize;
+    const bool inRange =
+        v->is_number_unsigned()
+            ? v->get<std::uint64_t>() <= ChannelRecordReader::kMaxSafeSize
+            : v->get<long long>() >= 0 && v->get<long long>() <= ChannelRecordReader::kMaxSafeSize;
     if (!inRange) {
-        error = "\"safeSize\" should be 0.." + std::to_string(ChannelRecordReader::kMaxSafeSize) + " pixels, not " +
-                v->dump();
+        error = "\"safeSize\" should be 0.." + std::to_string(ChannelRecordReader::kMaxSafeSize) +
+                " pixels, not " + v->dump();
         return false;
     }
     field = v->get<int>();
@@ -119,12 +123,15 @@ bool ChannelRecordReader::Read(std::string_view text, ChannelFields& cache, std:
         return false;
     }
     // The order is the shell contract's: a fault stops here with the earlier fields applied.
-    return ReadEnum(r, "channelName", Channel::Null, cache.initChannel, &ParseChannel, &ChannelFromValue, error) &&
+    return ReadEnum(r, "channelName", Channel::Null, cache.initChannel, &ParseChannel, &ChannelFromValue,
+                    error) &&
            ReadMail(r, cache.mail, error) && ReadBool(r, "moreGames", cache.moreGames, error) &&
            ReadBool(r, "ysclBtn", cache.ysclBtn, error) && ReadBool(r, "showMail", cache.showMail, error) &&
-           ReadBool(r, "showAdIcon", cache.showAdIcon, error) && ReadBool(r, "showExit", cache.showExit, error) &&
+           ReadBool(r, "showAdIcon", cache.showAdIcon, error) &&
+           ReadBool(r, "showExit", cache.showExit, error) &&
            ReadBool(r, "showLogout", cache.showLogout, error) &&
-           ReadEnum(r, "platform", Platform::Null, cache.platform, &ParsePlatform, &PlatformFromValue, error) &&
+           ReadEnum(r, "platform", Platform::Null, cache.platform, &ParsePlatform, &PlatformFromValue,
+                    error) &&
            ReadBool(r, "showSideCard", cache.showSideCard, error) && ReadSafeSize(r, cache.safeSize, error);
 }
 

@@ -138,7 +138,8 @@ void ClientIdeMessage::callAcceptOperate(const std::string& type) {
         f->AcceptOperate(type);
         return;
     }
-    Log::Warning("callAcceptOperate: no TarnOperateFunction in the scene for \"", HostJson::Excerpt(type), "\"");
+    Log::Warning("callAcceptOperate: no TarnOperateFunction in the scene for \"", HostJson::Excerpt(type),
+                 "\"");
 }
 
 namespace {
@@ -172,7 +173,8 @@ void ClientIdeMessage::callIconNaviteData(const std::string& record) {
         Log::Info("请添加广告预制体");
         return;
     }
-    if (auto data = ReadNativeRecord(record, "原生ICON加载失败", "callIconNaviteData")) view->showNativeAD(*data);
+    if (auto data = ReadNativeRecord(record, "原生ICON加载失败", "callIconNaviteData"))
+        view->showNativeAD(*data);
 }
 
 void ClientIdeMessage::IconSetActive(const std::string& show) {
@@ -208,8 +210,10 @@ void ClientIdeMessage::callSHowPP(const std::string& text) {
         Log::Warning("callSHowPP: no privacy-consent screen in the scene");
         return;
     }
-    if (text == "jump") pp->openGame();
-    else pp->showPPScene();
+    if (text == "jump")
+        pp->openGame();
+    else
+        pp->showPPScene();
 }
 
 }  // namespace toyfront

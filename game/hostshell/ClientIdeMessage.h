@@ -25,10 +25,10 @@ public:
     // The receiver of the process; null before the first one woke and after it was destroyed.
     static inline ClientIdeMessage* Instance = nullptr;
 
-    VideoCallback Action;                 // the waiting rewarded-video callback
-    std::deque<ChannelCallback> ActionCh; // channel-info listeners, oldest first
-    TextCallback ActionString;            // the waiting privacy-text callback
-    PathCallback ActionAb;                // the waiting asset-bundle-path callback
+    VideoCallback Action;                  // the waiting rewarded-video callback
+    std::deque<ChannelCallback> ActionCh;  // channel-info listeners, oldest first
+    TextCallback ActionString;             // the waiting privacy-text callback
+    PathCallback ActionAb;                 // the waiting asset-bundle-path callback
 
     // Most paths "callAbPath" may carry, and the longest path.
     static constexpr std::size_t kMaxPaths = 1024;

@@ -11,13 +11,16 @@ using engine::Log;
 namespace {
 
 void CellLine(const char* color, const std::string& name, const std::string& parameter) {
-    Log::Info("<color=", color, "> ============== Cell: ", name, " , parame: ", parameter, " ============ </color>");
+    Log::Info("<color=", color, "> ============== Cell: ", name, " , parame: ", parameter,
+              " ============ </color>");
 }
 
 constexpr const char* kBlue = "#005aff";
 constexpr const char* kYellow = "#fbff00";
 
-bool IsVideo(const std::string& name) { return name == "ADShowVideo" || name == "TestADShowVideo"; }
+bool IsVideo(const std::string& name) {
+    return name == "ADShowVideo" || name == "TestADShowVideo";
+}
 
 ClientIdeMessage* Receiver(const std::string& name) {
     if (ClientIdeMessage::Instance) return ClientIdeMessage::Instance;
@@ -27,7 +30,9 @@ ClientIdeMessage* Receiver(const std::string& name) {
 
 }  // namespace
 
-void ClientIdeSystem::Control(const std::string& name, int index) { IS_GAME_CLIENT(name, std::to_string(index), nullptr); }
+void ClientIdeSystem::Control(const std::string& name, int index) {
+    IS_GAME_CLIENT(name, std::to_string(index), nullptr);
+}
 
 void ClientIdeSystem::Control(const std::string& name, TextCallback callback) {
     Is_GAME_RPK_YSVAL(name, std::move(callback));
@@ -41,7 +46,8 @@ void ClientIdeSystem::Control(const std::string& name, ChannelCallback callback)
     IS_GAME_CLIENT_CHANNEL(name, "", std::move(callback));
 }
 
-void ClientIdeSystem::Control(const std::string& name, const std::string& parameter, ChannelCallback callback) {
+void ClientIdeSystem::Control(const std::string& name, const std::string& parameter,
+                              ChannelCallback callback) {
     IS_GAME_CLIENT_CHANNEL(name, parameter, std::move(callback));
 }
 
@@ -49,7 +55,8 @@ void ClientIdeSystem::Control(const std::string& name, const std::string& parame
     IS_GAME_CLIENT(name, parameter, std::move(callback));
 }
 
-void ClientIdeSystem::Control(const std::string& name, const std::string& parameter, bool test, VideoCallback callback) {
+void ClientIdeSystem::Control(const std::string& name, const std::string& parameter, bool test,
+                              VideoCallback callback) {
     IS_GAME_CLIENT(test ? "Test" + name : name, parameter, std::move(callback));
 }
 
@@ -57,9 +64,12 @@ void ClientIdeSystem::Control(const std::string& name, const std::string& parame
     IS_GAME_CLIENT(name, parameter, nullptr);
 }
 
-void ClientIdeSystem::Control(const std::string& name) { IS_GAME_CLIENT(name, "", nullptr); }
+void ClientIdeSystem::Control(const std::string& name) {
+    IS_GAME_CLIENT(name, "", nullptr);
+}
 
-void ClientIdeSystem::IS_GAME_CLIENT(const std::string& name, const std::string& parameter, VideoCallback callback) {
+void ClientIdeSystem::IS_GAME_CLIENT(const std::string& name, const std::string& parameter,
+                                     VideoCallback callback) {
     CellLine(kBlue, name, parameter);
     if (IsVideo(name)) {
         // An empty callback empties the slot too: the slot holds the latest request's wish.
@@ -70,7 +80,8 @@ void ClientIdeSystem::IS_GAME_CLIENT(const std::string& name, const std::string&
     ClientCell(name, parameter);
 }
 
-void ClientIdeSystem::IS_GAME_AB_PATH(const std::string& name, const std::string& parameter, PathCallback callback) {
+void ClientIdeSystem::IS_GAME_AB_PATH(const std::string& name, const std::string& parameter,
+                                      PathCallback callback) {
     CellLine(kYellow, name, parameter);
     ClientIdeMessage* r = Receiver(name);
     if (!r) return;

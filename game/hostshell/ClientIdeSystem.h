@@ -27,18 +27,21 @@ public:
     // IS_GAME_CLIENT(name, parameter, callback).
     static void Control(const std::string& name, const std::string& parameter, VideoCallback callback);
     // IS_GAME_CLIENT with "Test" put in front of name when test is true.
-    static void Control(const std::string& name, const std::string& parameter, bool test, VideoCallback callback);
+    static void Control(const std::string& name, const std::string& parameter, bool test,
+                        VideoCallback callback);
     // The test flag takes a bool only: a callback or a text must never pass for one.
     template <class B>
-        requires std::same_as<B, bool>
+    requires std::same_as<B, bool>
     static void Control(const std::string& name, const std::string& parameter, B test) {
         IS_GAME_CLIENT(test ? "Test" + name : name, parameter, nullptr);
     }
     static void Control(const std::string& name, const std::string& parameter);
-    static void Control(const std::string& name, const char* parameter) { Control(name, std::string(parameter)); }
+    static void Control(const std::string& name, const char* parameter) {
+        Control(name, std::string(parameter));
+    }
     static void Control(const std::string& name);
     template <class B>
-        requires std::same_as<B, bool>
+    requires std::same_as<B, bool>
     static void Control(const std::string& name, B test) {
         IS_GAME_CLIENT(test ? "Test" + name : name, "", nullptr);
     }
@@ -49,7 +52,8 @@ public:
     // Parks callback in the path slot.
     static void IS_GAME_AB_PATH(const std::string& name, const std::string& parameter, PathCallback callback);
     // Appends callback to the channel-info listener queue.
-    static void IS_GAME_CLIENT_CHANNEL(const std::string& name, const std::string& parameter, ChannelCallback callback);
+    static void IS_GAME_CLIENT_CHANNEL(const std::string& name, const std::string& parameter,
+                                       ChannelCallback callback);
     // Parks callback in the privacy-text slot; the parameter sent is "".
     static void Is_GAME_RPK_YSVAL(const std::string& name, TextCallback callback);
     // The call itself, through the current runtime's HostBridge.

@@ -26,8 +26,10 @@ namespace {
 std::optional<std::string> ReadText(const std::filesystem::path& file, bool optional) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec)) {
-        if (optional) Log::Info("desktop host: no ", file.filename().string());
-        else Log::Warning("desktop host: ", file.string(), " not found");
+        if (optional)
+            Log::Info("desktop host: no ", file.filename().string());
+        else
+            Log::Warning("desktop host: ", file.string(), " not found");
         return std::nullopt;
     }
     const auto size = std::filesystem::file_size(file, ec);
@@ -53,7 +55,9 @@ std::optional<std::string> ReadText(const std::filesystem::path& file, bool opti
 
 }  // namespace
 
-std::filesystem::path DesktopHostShell::DefaultHostDir() { return GameContent::FindDirectory({}) / "host"; }
+std::filesystem::path DesktopHostShell::DefaultHostDir() {
+    return GameContent::FindDirectory({}) / "host";
+}
 
 DesktopHostShell::DesktopHostShell(Config config, std::unique_ptr<DesktopHostView> view)
     : _config(std::move(config)), _view(std::move(view)), _random(_config.seed) {
@@ -71,24 +75,28 @@ void DesktopHostShell::LoadFiles() {
         std::string error;
         if (ChannelRecordReader::Read(*channel, scratch, error)) {
             _channel = *channel;
-            std::optional<nlohmann::json> parsed = HostJson::Parse(*channel, ChannelRecordReader::kMaxRecordBytes,
-                                                                   ChannelRecordReader::kMaxDepth, error);
+            std::optional<nlohmann::json> parsed = HostJson::Parse(
+                *channel, ChannelRecordReader::kMaxRecordBytes, ChannelRecordReader::kMaxDepth, error);
             const auto it = parsed->find("operateChance");
             if (it != parsed->end()) {
                 if (it->is_number() && it->get<double>() >= 0 && it->get<double>() <= 1)
                     _operateChance = it->get<float>();
                 else
-                    Log::Warning("desktop host: channel.json: \"operateChance\" should be a number from 0 to 1");
+                    Log::Warning(
+                        "desktop host: channel.json: \"operateChance\" should be a number from 0 to 1");
             }
         } else {
-            Log::Warning("desktop host: channel.json: ", error, "; the game gets its default channel settings");
+            Log::Warning("desktop host: channel.json: ", error,
+                         "; the game gets its default channel settings");
         }
     }
     _privacy = ReadText(_config.hostDir / "privacy.txt", false);
     if (std::optional<std::string> native = ReadText(_config.hostDir / "native.json", true)) {
         std::string error;
-        if (TarnelNaviteAdData::FromJson(*native, error)) _native = std::move(native);
-        else Log::Warning("desktop host: native.json: ", error, "; no house advert");
+        if (TarnelNaviteAdData::FromJson(*native, error))
+            _native = std::move(native);
+        else
+            Log::Warning("desktop host: native.json: ", error, "; no house advert");
     }
 }
 
@@ -134,15 +142,19 @@ void DesktopHostShell::Advance(float unscaledSeconds) {
     _view->Advance(unscaledSeconds);
     if (_videoRequests == 0) return;
     _advertLeft -= unscaledSeconds;
-    if (_advertLeft <= 0) FinishAdvert(true);
-    else _view->UpdateAdvert(_advertLeft);
+    if (_advertLeft <= 0)
+        FinishAdvert(true);
+    else
+        _view->UpdateAdvert(_advertLeft);
 }
 
 void DesktopHostShell::CloseAdvert() {
     if (_videoRequests > 0) FinishAdvert(false);
 }
 
-void DesktopHostShell::ClosePrivacyText() { _view->HidePrivacyText(); }
+void DesktopHostShell::ClosePrivacyText() {
+    _view->HidePrivacyText();
+}
 
 void DesktopHostShell::FinishAdvert(bool watched) {
     _view->HideAdvert();

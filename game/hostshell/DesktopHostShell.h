@@ -39,7 +39,7 @@ public:
         std::filesystem::path hostDir;  // where channel.json, privacy.txt and native.json are
         float advertSeconds = 5;        // real seconds
         float toastSeconds = 2;
-        std::uint32_t seed = 1;         // of the shell's own draws (never the game's random stream)
+        std::uint32_t seed = 1;  // of the shell's own draws (never the game's random stream)
     };
     static constexpr std::size_t kMaxFileBytes = 1u << 20;
 

@@ -9,7 +9,8 @@ namespace toyfront::detail {
 
 // Index of text among names (exact match), or of its decimal value; nullopt otherwise.
 template <std::size_t N>
-std::optional<std::size_t> ParseEnumText(std::string_view text, const std::array<std::string_view, N>& names) {
+std::optional<std::size_t> ParseEnumText(std::string_view text,
+                                         const std::array<std::string_view, N>& names) {
     for (std::size_t i = 0; i < N; ++i)
         if (names[i] == text) return i;
     // Decimal text: digits only, a few of them (leading zeros allowed, as the shell's own parser does).

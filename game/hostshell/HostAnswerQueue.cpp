@@ -9,11 +9,15 @@ namespace {
 
 // Frames are counted from the start of each frame: a message queued during frame n (or between
 // frames n and n + 1) is due from frame n + 1 on.
-long long CurrentFrame() { return engine::Runtime::TryCurrent() ? engine::Time::frameCount() : 0; }
+long long CurrentFrame() {
+    return engine::Runtime::TryCurrent() ? engine::Time::frameCount() : 0;
+}
 
 }  // namespace
 
-void HostAnswerQueue::Push(HostMessage message) { _queue.push_back({CurrentFrame(), std::move(message)}); }
+void HostAnswerQueue::Push(HostMessage message) {
+    _queue.push_back({CurrentFrame(), std::move(message)});
+}
 
 void HostAnswerQueue::TakeDue(std::vector<HostMessage>& out) {
     const long long now = CurrentFrame();

@@ -16,7 +16,8 @@ namespace {
 bool IsIdentifier(const std::string& s) {
     if (s.empty() || s.size() > HostBridge::kMaxNameBytes) return false;
     for (char c : s)
-        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_')) return false;
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_'))
+            return false;
     return true;
 }
 
@@ -30,7 +31,9 @@ bool IsObjectName(const std::string& s) {
 
 }  // namespace
 
-HostBridge& HostBridge::Of(engine::Runtime& runtime) { return runtime.GetSystem<HostBridge>(); }
+HostBridge& HostBridge::Of(engine::Runtime& runtime) {
+    return runtime.GetSystem<HostBridge>();
+}
 
 HostBridge* HostBridge::Current() {
     engine::Runtime* rt = engine::Runtime::TryCurrent();
@@ -53,12 +56,13 @@ void HostBridge::Call(const std::string& operation, const std::string& parameter
 
 bool HostBridge::Deliver(const HostMessage& m) {
     if (!IsIdentifier(m.method)) {
-        Log::Warning("host shell: dropped a message with a bad method name \"", HostJson::Excerpt(m.method, 40), "\"");
+        Log::Warning("host shell: dropped a message with a bad method name \"",
+                     HostJson::Excerpt(m.method, 40), "\"");
         return false;
     }
     if (!IsObjectName(m.object)) {
-        Log::Warning("host shell: dropped ", m.method, " for a bad object name \"", HostJson::Excerpt(m.object, 40),
-                     "\"");
+        Log::Warning("host shell: dropped ", m.method, " for a bad object name \"",
+                     HostJson::Excerpt(m.object, 40), "\"");
         return false;
     }
     if (m.argument.size() > kMaxArgumentBytes) {

@@ -4,7 +4,8 @@ namespace toyfront {
 
 using nlohmann::json;
 
-std::optional<json> HostJson::Parse(std::string_view text, std::size_t maxBytes, int maxDepth, std::string& error) {
+std::optional<json> HostJson::Parse(std::string_view text, std::size_t maxBytes, int maxDepth,
+                                    std::string& error) {
     if (text.size() > maxBytes) {
         error = "longer than " + std::to_string(maxBytes) + " bytes (" + std::to_string(text.size()) + ")";
         return std::nullopt;
@@ -26,7 +27,8 @@ std::optional<json> HostJson::Parse(std::string_view text, std::size_t maxBytes,
         return !tooDeep;
     };
     try {
-        json result = json::parse(text.begin(), text.end(), limit, /*allow_exceptions=*/false, /*ignore_comments=*/false);
+        json result = json::parse(text.begin(), text.end(), limit, /*allow_exceptions=*/false,
+                                  /*ignore_comments=*/false);
         if (tooDeep) {
             error = "nested deeper than " + std::to_string(maxDepth) + " levels";
             return std::nullopt;
@@ -55,12 +57,16 @@ std::size_t SequenceLength(std::string_view s, std::size_t i) {
         n = 2;
     } else if (c >= 0xE0 && c <= 0xEF) {
         n = 3;
-        if (c == 0xE0) lo = 0xA0;       // overlong
-        else if (c == 0xED) hi = 0x9F;  // surrogates
+        if (c == 0xE0)
+            lo = 0xA0;  // overlong
+        else if (c == 0xED)
+            hi = 0x9F;  // surrogates
     } else if (c >= 0xF0 && c <= 0xF4) {
         n = 4;
-        if (c == 0xF0) lo = 0x90;       // overlong
-        else if (c == 0xF4) hi = 0x8F;  // above U+10FFFF
+        if (c == 0xF0)
+            lo = 0x90;  // overlong
+        else if (c == 0xF4)
+            hi = 0x8F;  // above U+10FFFF
     } else {
         return 0;
     }
@@ -90,8 +96,10 @@ std::string HostJson::Excerpt(std::string_view text, std::size_t maxBytes) {
         if (n == 0) n = 1;  // a stray byte shows as '?'
         if (out.size() + n > maxBytes) break;
         const unsigned char c = static_cast<unsigned char>(text[i]);
-        if (n == 1 && (c < 0x20 || c == 0x7F || c >= 0x80)) out += '?';
-        else out.append(text.substr(i, n));
+        if (n == 1 && (c < 0x20 || c == 0x7F || c >= 0x80))
+            out += '?';
+        else
+            out.append(text.substr(i, n));
         i += n;
     }
     if (i < text.size()) out += "...";
@@ -102,6 +110,8 @@ std::string HostJson::Dump(const json& value) {
     return value.dump(-1, ' ', false, json::error_handler_t::replace);
 }
 
-const char* HostJson::TypeName(const json& value) { return value.type_name(); }
+const char* HostJson::TypeName(const json& value) {
+    return value.type_name();
+}
 
 }  // namespace toyfront

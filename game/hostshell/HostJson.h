@@ -4,11 +4,10 @@
 // recurses over the tree), and nothing here throws. Readers then check every member's type
 // themselves, since nlohmann's value(key, default) throws when the type differs.
 #include <cstddef>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
-
-#include <nlohmann/json.hpp>
 
 namespace toyfront {
 

@@ -13,8 +13,7 @@ namespace {
 constexpr std::string_view kSocketPrefix = "pipe:";
 }
 
-bool HostShellStartup::Start(engine::Runtime& runtime, const std::string& option,
-                             std::string& error) {
+bool HostShellStartup::Start(engine::Runtime& runtime, const std::string& option, std::string& error) {
     HostBridge& bridge = HostBridge::Of(runtime);
     if (option.empty() || option == "desktop") {
         DesktopHostShell::Config config;
@@ -23,7 +22,8 @@ bool HostShellStartup::Start(engine::Runtime& runtime, const std::string& option
     } else if (option == "pipe") {
         bridge.setTransport(LineJsonTransport::Stdio());
     } else if (option.starts_with(kSocketPrefix)) {
-        std::unique_ptr<LineJsonTransport> socket = LineJsonTransport::ConnectUnix(option.substr(kSocketPrefix.size()), error);
+        std::unique_ptr<LineJsonTransport> socket =
+            LineJsonTransport::ConnectUnix(option.substr(kSocketPrefix.size()), error);
         if (!socket) {
             error = "--host " + option + ": " + error;
             return false;

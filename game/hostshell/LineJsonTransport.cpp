@@ -1,15 +1,15 @@
 #include "game/hostshell/LineJsonTransport.h"
 
-#include <cerrno>
-#include <csignal>
-#include <cstring>
-#include <optional>
-
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <optional>
 
 #include "engine/core/Log.h"
 #include "game/hostshell/HostJson.h"
@@ -20,7 +20,11 @@ using engine::Log;
 using nlohmann::json;
 
 LineJsonTransport::LineJsonTransport(int readFd, int writeFd, bool ownsFds)
-    : _readFd(readFd), _writeFd(writeFd), _ownsFds(ownsFds), _readClosed(readFd < 0), _writeClosed(writeFd < 0) {
+    : _readFd(readFd),
+      _writeFd(writeFd),
+      _ownsFds(ownsFds),
+      _readClosed(readFd < 0),
+      _writeClosed(writeFd < 0) {
     std::signal(SIGPIPE, SIG_IGN);
     if (_readClosed) Log::Error("host pipe: no input to read messages from");
     if (_writeClosed) Log::Error("host pipe: no output to write calls to");
@@ -41,7 +45,8 @@ std::unique_ptr<LineJsonTransport> LineJsonTransport::Stdio() {
     return std::make_unique<LineJsonTransport>(in, out, true);
 }
 
-std::unique_ptr<LineJsonTransport> LineJsonTransport::ConnectUnix(const std::string& path, std::string& error) {
+std::unique_ptr<LineJsonTransport> LineJsonTransport::ConnectUnix(const std::string& path,
+                                                                  std::string& error) {
     sockaddr_un addr{};
     addr.sun_family = AF_UNIX;
     if (path.empty() || path.size() >= sizeof(addr.sun_path) || path.find('\0') != std::string::npos) {
@@ -75,7 +80,8 @@ bool LineJsonTransport::DecodeMessage(const std::string& line, HostMessage& out,
     }
     HostMessage m;
     for (const auto& [key, field] : {std::pair<const char*, std::string*>{"method", &m.method},
-                                     {"argument", &m.argument}, {"object", &m.object}}) {
+                                     {"argument", &m.argument},
+                                     {"object", &m.object}}) {
         const auto it = parsed->find(key);
         if (it == parsed->end() || it->is_null()) continue;
         if (!it->is_string()) {
@@ -135,8 +141,10 @@ void LineJsonTransport::Poll(std::vector<HostMessage>& out) {
         if (n < 0 && errno == EINTR) continue;
         if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
         if (n <= 0) {
-            if (n < 0) Log::Error("host pipe: reading failed: ", std::strerror(errno));
-            else Log::Info("host pipe: the host closed its side");
+            if (n < 0)
+                Log::Error("host pipe: reading failed: ", std::strerror(errno));
+            else
+                Log::Info("host pipe: the host closed its side");
             _readClosed = true;
             break;
         }
@@ -165,9 +173,11 @@ void LineJsonTransport::TakeLines(std::vector<HostMessage>& out) {
             if (!line.empty()) {
                 HostMessage m;
                 std::string error;
-                if (DecodeMessage(line, m, error)) out.push_back(std::move(m));
-                else Log::Warning("host pipe: line ", _lineNumber, " skipped: ", error, " (",
-                                  HostJson::Excerpt(line, 60), ")");
+                if (DecodeMessage(line, m, error))
+                    out.push_back(std::move(m));
+                else
+                    Log::Warning("host pipe: line ", _lineNumber, " skipped: ", error, " (",
+                                 HostJson::Excerpt(line, 60), ")");
             }
         }
         start = nl + 1;

@@ -8,7 +8,9 @@ void ScriptedHost::Call(const std::string& operation, const std::string& paramet
         if (r.operation == operation) _queue.Push({{}, r.method, r.argument});
 }
 
-void ScriptedHost::Poll(std::vector<HostMessage>& out) { _queue.TakeDue(out); }
+void ScriptedHost::Poll(std::vector<HostMessage>& out) {
+    _queue.TakeDue(out);
+}
 
 void ScriptedHost::Send(std::string method, std::string argument, std::string object) {
     _queue.Push({std::move(object), std::move(method), std::move(argument)});

@@ -8,7 +8,7 @@ namespace engine {
 class GameObject;
 class ScrollRect;
 class Text;
-}
+}  // namespace engine
 
 namespace toyfront {
 

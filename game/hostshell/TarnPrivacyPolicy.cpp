@@ -37,7 +37,9 @@ void TarnPrivacyPolicy::showPPScene() {
     if (engine::GameObject* v = view.get()) v->SetActive(true);
 }
 
-void TarnPrivacyPolicy::openGame() { engine::SceneManager::LoadScene(kGameSceneIndex); }
+void TarnPrivacyPolicy::openGame() {
+    engine::SceneManager::LoadScene(kGameSceneIndex);
+}
 
 void TarnPrivacyPolicy::onEnter() {
     engine::Settings::SetString(kConsentKey, kAgreed);
@@ -45,8 +47,12 @@ void TarnPrivacyPolicy::onEnter() {
     openGame();
 }
 
-void TarnPrivacyPolicy::onExit() { ClientIdeSystem::Control("ADShowQuit"); }
+void TarnPrivacyPolicy::onExit() {
+    ClientIdeSystem::Control("ADShowQuit");
+}
 
-void TarnPrivacyPolicy::showPP() { ClientIdeSystem::Control("YinSiZhengCe"); }
+void TarnPrivacyPolicy::showPP() {
+    ClientIdeSystem::Control("YinSiZhengCe");
+}
 
 }  // namespace toyfront

@@ -9,7 +9,7 @@
 namespace engine {
 class CanvasScaler;
 class GameObject;
-}
+}  // namespace engine
 
 namespace toyfront {
 

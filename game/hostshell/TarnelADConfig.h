@@ -8,7 +8,7 @@ struct TarnelADConfig {
     bool isTextBtn = false;   // a tap on the text group counts as an advert click
     int closeBtnWidth = 0;    // pixels
     int closeBtnHeight = 0;
-    int closePosX = 0;        // pixels; y grows downward
+    int closePosX = 0;  // pixels; y grows downward
     int closePosY = 0;
 
     bool operator==(const TarnelADConfig&) const = default;

@@ -23,10 +23,11 @@ public:
     void Int(const char* key, int& field) {
         const json* v = Get(key);
         if (!v) return;
-        const bool fits = v->is_number_unsigned()
-                              ? v->get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<int>::max())
-                              : v->is_number_integer() && v->get<std::int64_t>() >= std::numeric_limits<int>::min() &&
-                                    v->get<std::int64_t>() <= std::numeric_limits<int>::max();
+        const bool fits =
+            v->is_number_unsigned()
+                ? v->get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<int>::max())
+                : v->is_number_integer() && v->get<std::int64_t>() >= std::numeric_limits<int>::min() &&
+                      v->get<std::int64_t>() <= std::numeric_limits<int>::max();
         if (!fits) return Fail(key, v->is_number() ? "a whole number in int range" : "a whole number", *v);
         field = v->get<int>();
     }
@@ -48,7 +49,8 @@ public:
         if (!v) return;
         if (!v->is_array()) return Fail(key, "an array of strings", *v);
         if (v->size() > TarnelNaviteAdData::kMaxListEntries)
-            return Problem(key, "has more than " + std::to_string(TarnelNaviteAdData::kMaxListEntries) + " entries");
+            return Problem(
+                key, "has more than " + std::to_string(TarnelNaviteAdData::kMaxListEntries) + " entries");
         std::vector<std::string> out;
         for (const json& e : *v) {
             if (!e.is_string()) return Fail(key, "an array of strings", e);

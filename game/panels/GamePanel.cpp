@@ -47,7 +47,9 @@ const LanguageNameTable& UnitNames() {
     return table;
 }
 
-std::string Points(int points) { return std::to_string(points) + AdShow::AdFanYi(" 分", " PTS"); }
+std::string Points(int points) {
+    return std::to_string(points) + AdShow::AdFanYi(" 分", " PTS");
+}
 
 // The side the list shows, or null (with the reason logged) when the profile cannot name one.
 const Country* ListedSide() {
@@ -90,7 +92,9 @@ bool HasGroundUnits(int team) {
 
 }  // namespace
 
-std::string GamePanel::LanguageEnToCh(std::string_view name) { return UnitNames().LanguageEnToCh(name); }
+std::string GamePanel::LanguageEnToCh(std::string_view name) {
+    return UnitNames().LanguageEnToCh(name);
+}
 
 std::string GamePanel::FloatText(float value) {
     if (std::isnan(value)) return "NaN";
@@ -129,7 +133,9 @@ void GamePanel::Init() {
     UpdateInfo();
 }
 
-void GamePanel::ShowPanel() { gameObject()->SetActive(true); }
+void GamePanel::ShowPanel() {
+    gameObject()->SetActive(true);
+}
 
 void GamePanel::HidePanel(std::function<void()> cellBack) {
     gameObject()->SetActive(false);
@@ -169,7 +175,8 @@ void GamePanel::UpdateInfo() {
         if (i >= types) continue;
         const VehicleInfo& v = tempC->possibleVehicles[static_cast<std::size_t>(i)];
         const bool hero = i == cards - 1;
-        SetText(card->nameText, (hero ? AdShow::AdFanYi("英雄 ", "Hero ") : std::string()) + LanguageEnToCh(v.name));
+        SetText(card->nameText,
+                (hero ? AdShow::AdFanYi("英雄 ", "Hero ") : std::string()) + LanguageEnToCh(v.name));
         ShowAvatar(card->avatarIcon.get(), v.avatarSprite, hero);
         SetText(card->costText, Points(v.pointsCost));
         auto param = [&v](std::size_t index) {
@@ -281,7 +288,8 @@ engine::RectTransform* AnchorBottom(GameObject* go) {
 }
 
 engine::Text* AddValue(engine::Transform* parent, const std::string& name, Vector2 position, Vector2 size,
-                       int fontSize, Color color, engine::TextAnchor alignment = engine::TextAnchor::MiddleCenter) {
+                       int fontSize, Color color,
+                       engine::TextAnchor alignment = engine::TextAnchor::MiddleCenter) {
     GameObject* go = PanelTemplates::AddChild(parent, name, position, size);
     auto* text = go->AddComponent<engine::Text>();
     text->setFontSize(fontSize);
@@ -307,15 +315,17 @@ SoldierEnitty* BuildCard(engine::Transform* parent, int id, Vector2 position) {
     card->selectBtn = face;
     card->selectImg = face->gameObject()->GetComponent<engine::Image>();
 
-    engine::Image* mark = PanelTemplates::AddBox(t, "Picked", Vector2(0, 0), Vector2(158, 198),
-                                                 Color(1, 0.82f, 0.2f, 1), 20);
+    engine::Image* mark =
+        PanelTemplates::AddBox(t, "Picked", Vector2(0, 0), Vector2(158, 198), Color(1, 0.82f, 0.2f, 1), 20);
     mark->setSprite(engine::SpriteFactory::RoundedRect(20, 5));
     mark->setRaycastTarget(false);
     mark->gameObject()->SetActive(false);
     card->selectedMark = mark->gameObject();
 
-    auto* avatar = PanelTemplates::AddChild(t, "Avatar", Vector2(0, 56), Vector2(60, 60))->AddComponent<engine::Image>();
-    avatar->setColor(id == GamePanel::kCardCount - 1 ? Color(0.95f, 0.7f, 0.15f, 1) : Color(0.45f, 0.55f, 0.35f, 1));
+    auto* avatar =
+        PanelTemplates::AddChild(t, "Avatar", Vector2(0, 56), Vector2(60, 60))->AddComponent<engine::Image>();
+    avatar->setColor(id == GamePanel::kCardCount - 1 ? Color(0.95f, 0.7f, 0.15f, 1)
+                                                     : Color(0.45f, 0.55f, 0.35f, 1));
     avatar->setPreserveAspect(true);
     avatar->setRaycastTarget(false);
     card->avatarIcon = avatar;
@@ -333,14 +343,18 @@ SoldierEnitty* BuildCard(engine::Transform* parent, int id, Vector2 position) {
         {"Damage", "装填", "RELOAD", -58, &card->damageText},
     };
     for (const auto& row : rows) {
-        engine::Text* label = PanelTemplates::AddLabel(t, std::string(row.name) + "Label", Vector2(-32, row.y),
-                                                       Vector2(76, 22), row.chinese, row.english, 13, kInk);
+        engine::Text* label =
+            PanelTemplates::AddLabel(t, std::string(row.name) + "Label", Vector2(-32, row.y), Vector2(76, 22),
+                                     row.chinese, row.english, 13, kInk);
         label->setAlignment(engine::TextAnchor::MiddleLeft);
-        *row.slot = AddValue(t, row.name, Vector2(38, row.y), Vector2(64, 22), 15, kInk, engine::TextAnchor::MiddleRight);
+        *row.slot = AddValue(t, row.name, Vector2(38, row.y), Vector2(64, 22), 15, kInk,
+                             engine::TextAnchor::MiddleRight);
     }
-    engine::Image* price = PanelTemplates::AddBox(t, "Price", Vector2(0, -82), Vector2(120, 24), kPanelBlue, 10);
+    engine::Image* price =
+        PanelTemplates::AddBox(t, "Price", Vector2(0, -82), Vector2(120, 24), kPanelBlue, 10);
     price->setRaycastTarget(false);
-    card->costText = AddValue(price->transform(), "Cost", Vector2(0, 0), Vector2(116, 24), 16, Color(1, 0.9f, 0.4f, 1));
+    card->costText =
+        AddValue(price->transform(), "Cost", Vector2(0, 0), Vector2(116, 24), 16, Color(1, 0.9f, 0.4f, 1));
     return card;
 }
 
@@ -355,13 +369,15 @@ void GamePanel::BuildTemplate(GameObject& root) {
         backdrop->setRaycastTarget(false);
 
     // Pause, top left.
-    engine::Button* pause = PanelTemplates::AddButton(form, "PauseBtn", Vector2(-580, -50), Vector2(72, 72), kPanelBlue);
+    engine::Button* pause =
+        PanelTemplates::AddButton(form, "PauseBtn", Vector2(-580, -50), Vector2(72, 72), kPanelBlue);
     AnchorTop(pause->gameObject());
     AddIcon(pause->transform(), engine::IconKind::Pause, Vector2(40, 40));
     panel->pauseBtn = pause;
 
     // Points, top right.
-    engine::Image* points = PanelTemplates::AddBox(form, "Points", Vector2(530, -50), Vector2(190, 64), kPanelBlue, 18);
+    engine::Image* points =
+        PanelTemplates::AddBox(form, "Points", Vector2(530, -50), Vector2(190, 64), kPanelBlue, 18);
     AnchorTop(points->gameObject());
     points->setRaycastTarget(false);
     panel->pointsCount = AddValue(points->transform(), "PointsCount", Vector2(0, 0), Vector2(180, 60), 30,
@@ -370,10 +386,13 @@ void GamePanel::BuildTemplate(GameObject& root) {
     // Health bar, top centre: team 0's share in blue over team 1's red.
     GameObject* bar = PanelTemplates::AddChild(form, "AllHealthSlider", Vector2(0, -40), Vector2(520, 30));
     AnchorTop(bar);
-    engine::Image* back = PanelTemplates::AddBox(bar->transform(), "Background", Vector2(0, 0), Vector2(520, 30), kTeam1, 12);
+    engine::Image* back =
+        PanelTemplates::AddBox(bar->transform(), "Background", Vector2(0, 0), Vector2(520, 30), kTeam1, 12);
     back->setRaycastTarget(false);
-    GameObject* fillArea = PanelTemplates::AddChild(bar->transform(), "Fill Area", Vector2(0, 0), Vector2(520, 30));
-    engine::Image* fill = PanelTemplates::AddBox(fillArea->transform(), "Fill", Vector2(0, 0), Vector2(0, 0), kTeam0, 12);
+    GameObject* fillArea =
+        PanelTemplates::AddChild(bar->transform(), "Fill Area", Vector2(0, 0), Vector2(520, 30));
+    engine::Image* fill =
+        PanelTemplates::AddBox(fillArea->transform(), "Fill", Vector2(0, 0), Vector2(0, 0), kTeam0, 12);
     fill->setRaycastTarget(false);
     auto* slider = bar->AddComponent<engine::Slider>();
     slider->setFillRect(fill->rectTransform());
@@ -387,11 +406,12 @@ void GamePanel::BuildTemplate(GameObject& root) {
     split->setRaycastTarget(false);
 
     // The listed side's name with the arrows either side, below the bar.
-    engine::Image* nameBox = PanelTemplates::AddBox(form, "Country", Vector2(0, -92), Vector2(300, 46), kPanelBlue, 14);
+    engine::Image* nameBox =
+        PanelTemplates::AddBox(form, "Country", Vector2(0, -92), Vector2(300, 46), kPanelBlue, 14);
     AnchorTop(nameBox->gameObject());
     nameBox->setRaycastTarget(false);
-    panel->countryNameText = AddValue(nameBox->transform(), "CountryName", Vector2(0, 0), Vector2(290, 44), 26,
-                                      Color::white());
+    panel->countryNameText =
+        AddValue(nameBox->transform(), "CountryName", Vector2(0, 0), Vector2(290, 44), 26, Color::white());
     engine::Ref<GamePanel> self(panel);
     const struct {
         const char* name;
@@ -404,7 +424,8 @@ void GamePanel::BuildTemplate(GameObject& root) {
         {"NextBtn", 190, engine::IconKind::ArrowRight, 1, &panel->nextBtn},
     };
     for (const auto& a : arrows) {
-        engine::Button* b = PanelTemplates::AddButton(form, a.name, Vector2(a.x, -92), Vector2(56, 46), kPanelBlue);
+        engine::Button* b =
+            PanelTemplates::AddButton(form, a.name, Vector2(a.x, -92), Vector2(56, 46), kPanelBlue);
         AnchorTop(b->gameObject());
         AddIcon(b->transform(), a.icon, Vector2(32, 32));
         const int turn = a.turn;
@@ -415,11 +436,12 @@ void GamePanel::BuildTemplate(GameObject& root) {
     }
 
     // The unit list along the bottom edge.
-    GameObject* view = PanelTemplates::AddChild(form, "SelectSoldierView", Vector2(0, 112), Vector2(1240, 214));
+    GameObject* view =
+        PanelTemplates::AddChild(form, "SelectSoldierView", Vector2(0, 112), Vector2(1240, 214));
     AnchorBottom(view);
     panel->selectSoldierView = view;
-    engine::Image* viewport = PanelTemplates::AddBox(view->transform(), "Viewport", Vector2(0, 0), Vector2(1240, 214),
-                                                     kPanelBlue, 20);
+    engine::Image* viewport = PanelTemplates::AddBox(view->transform(), "Viewport", Vector2(0, 0),
+                                                     Vector2(1240, 214), kPanelBlue, 20);
     viewport->gameObject()->AddComponent<engine::Mask>();
     GameObject* content = PanelTemplates::AddChild(viewport->transform(), "Content", Vector2(0, 0),
                                                    Vector2(12 + kCardCount * 160.f, 214));
@@ -435,13 +457,15 @@ void GamePanel::BuildTemplate(GameObject& root) {
     scroll->setMovementType(engine::ScrollRect::MovementType::Clamped);
     const float contentWidth = 12 + kCardCount * 160.f;
     for (int i = 0; i < kCardCount; ++i)
-        panel->elements.push_back(BuildCard(content->transform(), i, Vector2(-contentWidth / 2 + 86 + 160.f * i, 0)));
+        panel->elements.push_back(
+            BuildCard(content->transform(), i, Vector2(-contentWidth / 2 + 86 + 160.f * i, 0)));
 
     // Start, above the right end of the list.
-    engine::Button* start = PanelTemplates::AddButton(form, "StartBattleBtn", Vector2(500, 262), Vector2(220, 72),
-                                                      kStartGreen);
+    engine::Button* start =
+        PanelTemplates::AddButton(form, "StartBattleBtn", Vector2(500, 262), Vector2(220, 72), kStartGreen);
     AnchorBottom(start->gameObject());
-    PanelTemplates::AddLabel(start->transform(), "Label", Vector2(0, 0), Vector2(200, 64), "开始战斗", "START", 32);
+    PanelTemplates::AddLabel(start->transform(), "Label", Vector2(0, 0), Vector2(200, 64), "开始战斗",
+                             "START", 32);
     panel->startBattleBtn = start;
 }
 

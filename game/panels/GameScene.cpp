@@ -56,7 +56,9 @@ GamePanelLink& Link() {
     return link;
 }
 
-bool HasTemplate() { return engine::Resources::Has<engine::Template>("UI/" + UIManager::PanelKey<GamePanel>()); }
+bool HasTemplate() {
+    return engine::Resources::Has<engine::Template>("UI/" + UIManager::PanelKey<GamePanel>());
+}
 
 }  // namespace
 

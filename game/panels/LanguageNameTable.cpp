@@ -8,7 +8,8 @@ namespace toyfront {
 
 namespace {
 
-bool Parse(const nlohmann::json& root, const std::string& displayName, LanguageNameTable& out, std::string& error) {
+bool Parse(const nlohmann::json& root, const std::string& displayName, LanguageNameTable& out,
+           std::string& error) {
     try {
         ContentReader r(displayName, "$", root);
         r.ExpectObject({"names"});
@@ -37,8 +38,8 @@ bool LanguageNameTable::Load(const std::filesystem::path& file, LanguageNameTabl
     }
 }
 
-bool LanguageNameTable::LoadFromText(const std::string& text, const std::string& displayName, LanguageNameTable& out,
-                                     std::string& error) {
+bool LanguageNameTable::LoadFromText(const std::string& text, const std::string& displayName,
+                                     LanguageNameTable& out, std::string& error) {
     try {
         return Parse(ContentReader::ParseText(text, displayName), displayName, out, error);
     } catch (const ContentError& e) {
@@ -47,7 +48,9 @@ bool LanguageNameTable::LoadFromText(const std::string& text, const std::string&
     }
 }
 
-std::filesystem::path LanguageNameTable::Directory() { return GameContent::FindDirectory({}) / "lang"; }
+std::filesystem::path LanguageNameTable::Directory() {
+    return GameContent::FindDirectory({}) / "lang";
+}
 
 std::string LanguageNameTable::LanguageEnToCh(std::string_view name) const {
     return Translate(name, LanguageManager::mLanguage);

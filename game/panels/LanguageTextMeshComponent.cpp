@@ -7,7 +7,9 @@
 
 namespace toyfront {
 
-void LanguageTextMeshComponent::OnEnable() { ChangLanguage(LanguageManager::mLanguage); }
+void LanguageTextMeshComponent::OnEnable() {
+    ChangLanguage(LanguageManager::mLanguage);
+}
 
 void LanguageTextMeshComponent::ChangLanguage(Language language) {
     engine::TextMesh* text = mText.get();

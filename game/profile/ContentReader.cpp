@@ -69,8 +69,8 @@ json ContentReader::ParseText(const std::string& text, const std::string& displa
         // e.what() reads "[json.exception.parse_error.101] parse error at line 3, column 5: ..."
         std::string what = e.what();
         const auto at = what.find("parse error");
-        throw ContentError(displayName + ": $: not valid JSON (" + (at == std::string::npos ? what : what.substr(at)) +
-                           ")");
+        throw ContentError(displayName + ": $: not valid JSON (" +
+                           (at == std::string::npos ? what : what.substr(at)) + ")");
     }
     if (tooDeep)
         throw ContentError(displayName + ": $: nested deeper than " + std::to_string(kMaxDepth) + " levels");
@@ -84,7 +84,8 @@ json ContentReader::ParseFile(const std::filesystem::path& file, const std::stri
     const auto size = std::filesystem::file_size(file, ec);
     if (ec) throw ContentError(displayName + ": $: cannot read the file (" + ec.message() + ")");
     if (size > kMaxFileBytes)
-        throw ContentError(displayName + ": $: file is larger than " + std::to_string(kMaxFileBytes) + " bytes");
+        throw ContentError(displayName + ": $: file is larger than " + std::to_string(kMaxFileBytes) +
+                           " bytes");
     std::ifstream in(file, std::ios::binary);
     if (!in) throw ContentError(displayName + ": $: cannot open the file");
     std::ostringstream buf;
@@ -92,7 +93,9 @@ json ContentReader::ParseFile(const std::filesystem::path& file, const std::stri
     return ParseText(buf.str(), displayName);
 }
 
-void ContentReader::Fail(const std::string& problem) const { throw ContentError(_file + ": " + _path + ": " + problem); }
+void ContentReader::Fail(const std::string& problem) const {
+    throw ContentError(_file + ": " + _path + ": " + problem);
+}
 
 void ContentReader::ExpectObject(std::initializer_list<const char*> allowed) const {
     if (!_node->is_object()) Fail("expected an object, got " + TypeName(*_node));
@@ -109,7 +112,9 @@ void ContentReader::ExpectObject(std::initializer_list<const char*> allowed) con
     }
 }
 
-bool ContentReader::Has(const char* key) const { return _node->is_object() && _node->contains(key); }
+bool ContentReader::Has(const char* key) const {
+    return _node->is_object() && _node->contains(key);
+}
 
 ContentReader ContentReader::Child(const char* key) const {
     if (!_node->is_object()) Fail("expected an object, got " + TypeName(*_node));
@@ -132,7 +137,8 @@ ContentReader ContentReader::Element(std::size_t index) const {
 std::vector<ContentReader> ContentReader::Elements(std::size_t minCount, std::size_t maxCount) const {
     const std::size_t n = ArraySize();
     if (n < minCount || n > maxCount) {
-        if (minCount == maxCount) Fail("expected " + std::to_string(minCount) + " elements, got " + std::to_string(n));
+        if (minCount == maxCount)
+            Fail("expected " + std::to_string(minCount) + " elements, got " + std::to_string(n));
         Fail("expected " + std::to_string(minCount) + " to " + std::to_string(maxCount) + " elements, got " +
              std::to_string(n));
     }
@@ -155,7 +161,8 @@ float ContentReader::AsFloat(float min, float max) const {
     if (!_node->is_number()) Fail("expected a number, got " + Describe(*_node));
     const double d = _node->get<double>();
     if (!std::isfinite(d) || d < min || d > max)
-        Fail("expected a number from " + FormatNumber(min) + " to " + FormatNumber(max) + ", got " + FormatNumber(d));
+        Fail("expected a number from " + FormatNumber(min) + " to " + FormatNumber(max) + ", got " +
+             FormatNumber(d));
     return static_cast<float>(d);
 }
 
@@ -166,11 +173,15 @@ std::string ContentReader::AsString(bool allowEmpty) const {
     return s;
 }
 
-int ContentReader::Int(const char* key, int min, int max) const { return Child(key).AsInt(min, max); }
+int ContentReader::Int(const char* key, int min, int max) const {
+    return Child(key).AsInt(min, max);
+}
 int ContentReader::Int(const char* key, int min, int max, int defaultValue) const {
     return Has(key) ? Int(key, min, max) : defaultValue;
 }
-float ContentReader::Float(const char* key, float min, float max) const { return Child(key).AsFloat(min, max); }
+float ContentReader::Float(const char* key, float min, float max) const {
+    return Child(key).AsFloat(min, max);
+}
 float ContentReader::Float(const char* key, float min, float max, float defaultValue) const {
     return Has(key) ? Float(key, min, max) : defaultValue;
 }
@@ -179,8 +190,12 @@ bool ContentReader::Bool(const char* key) const {
     if (!c.node().is_boolean()) c.Fail("expected true or false, got " + Describe(c.node()));
     return c.node().get<bool>();
 }
-bool ContentReader::Bool(const char* key, bool defaultValue) const { return Has(key) ? Bool(key) : defaultValue; }
-std::string ContentReader::String(const char* key, bool allowEmpty) const { return Child(key).AsString(allowEmpty); }
+bool ContentReader::Bool(const char* key, bool defaultValue) const {
+    return Has(key) ? Bool(key) : defaultValue;
+}
+std::string ContentReader::String(const char* key, bool allowEmpty) const {
+    return Child(key).AsString(allowEmpty);
+}
 std::string ContentReader::String(const char* key, const std::string& defaultValue) const {
     return Has(key) ? String(key, true) : defaultValue;
 }

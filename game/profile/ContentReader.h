@@ -3,10 +3,9 @@
 // (nlohmann's value(key, default) throws on a type mismatch and gives no path), and a failed
 // check throws ContentError naming the file, the JSON path and the problem, which the loader
 // turns into one clean error for the whole start-up.
-#include <nlohmann/json.hpp>
-
 #include <filesystem>
 #include <initializer_list>
+#include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -40,9 +39,9 @@ public:
     // comments and always allowed).
     void ExpectObject(std::initializer_list<const char*> allowed) const;
     bool Has(const char* key) const;
-    ContentReader Child(const char* key) const;     // required member
+    ContentReader Child(const char* key) const;  // required member
     ContentReader Element(std::size_t index) const;
-    std::size_t ArraySize() const;                  // the node must be an array
+    std::size_t ArraySize() const;  // the node must be an array
     std::vector<ContentReader> Elements(std::size_t minCount, std::size_t maxCount) const;
 
     int Int(const char* key, int min, int max) const;

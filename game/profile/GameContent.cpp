@@ -12,8 +12,8 @@ namespace {
 using nlohmann::json;
 
 const std::vector<std::string> kKinds = {"None", "Tank", "Plane", "Artillery"};
-const std::vector<std::string> kSounds = {"Pistol", "PP",     "Rifle",   "Auto",   "Deagle", "Grenade",
-                                          "FTH",    "Hammer", "Rocket",  "Shotgun", "Sniper", "Minigun"};
+const std::vector<std::string> kSounds = {"Pistol", "PP",     "Rifle",  "Auto",    "Deagle", "Grenade",
+                                          "FTH",    "Hammer", "Rocket", "Shotgun", "Sniper", "Minigun"};
 const std::vector<std::string> kAttacks = {"Straight", "Sphere", "Cone"};
 const std::vector<std::string> kModels = {"soldier", "tank", "plane", "artillery"};
 
@@ -29,10 +29,11 @@ engine::Vector3 ReadVector3(const ContentReader& r, const char* key, float min, 
 }
 
 void ReadGame(const ContentReader& root, GameContent& c) {
-    root.ExpectObject({"pointsToBots", "allBattlesCount", "battleInOneLocation", "stepForRewards", "rewardForLevel",
-                       "upgradeStepCost", "upgradeParams", "sandboxReward", "playerStartLevelExpCount",
-                       "playerStepLevelExpCount", "playerMaxLevel", "winAtSandBoxExp", "winAtMissionExp",
-                       "loseAtMissionExp", "ranksSever", "ranksDvor", "ranksDivan"});
+    root.ExpectObject({"pointsToBots", "allBattlesCount", "battleInOneLocation", "stepForRewards",
+                       "rewardForLevel", "upgradeStepCost", "upgradeParams", "sandboxReward",
+                       "playerStartLevelExpCount", "playerStepLevelExpCount", "playerMaxLevel",
+                       "winAtSandBoxExp", "winAtMissionExp", "loseAtMissionExp", "ranksSever", "ranksDvor",
+                       "ranksDivan"});
     c.pointsToBots = root.Int("pointsToBots", 1, kMaxCount);
     c.allBattlesCount = root.Int("allBattlesCount", 1, static_cast<int>(kMaxMissions));
     c.battleInOneLocation = root.Int("battleInOneLocation", 1, static_cast<int>(kMaxMissions));
@@ -77,8 +78,8 @@ void ReadGame(const ContentReader& root, GameContent& c) {
 }
 
 UnitTypeContent ReadUnit(const ContentReader& u, int sideIndex) {
-    u.ExpectObject({"name", "kind", "sound", "startParams", "pointsCost", "usedDetectedRadius", "attack", "moveSpeed",
-                    "poolSize", "look", "avatar"});
+    u.ExpectObject({"name", "kind", "sound", "startParams", "pointsCost", "usedDetectedRadius", "attack",
+                    "moveSpeed", "poolSize", "look", "avatar"});
     UnitTypeContent t;
     t.info.name = u.String("name");
     t.info.avatarSprite = u.String("avatar", "Avatars/" + std::to_string(sideIndex) + "/" + t.info.name);
@@ -134,7 +135,8 @@ void ReadSides(const ContentReader& root, GameContent& c) {
         side.avatarSprite = s.String("avatar", "Sides/" + std::to_string(index));
         const auto col = s.FloatArray("colour", 3, 0.f, 1.f);
         side.colour = engine::Color(col[0], col[1], col[2], 1.f);
-        for (const ContentReader& u : s.Child("units").Elements(1, kMaxUnitTypes)) side.units.push_back(ReadUnit(u, index));
+        for (const ContentReader& u : s.Child("units").Elements(1, kMaxUnitTypes))
+            side.units.push_back(ReadUnit(u, index));
         c.sides.push_back(std::move(side));
         ++index;
     }
@@ -156,21 +158,23 @@ void ReadMissions(const ContentReader& root, GameContent& c, const std::vector<i
             level.selectedBattleFieldId = m.Int("battleField", 0, 1000);
             if (!battleFields.empty()) {
                 if (level.selectedLocationId >= static_cast<int>(battleFields.size()))
-                    m.Child("location").Fail("no location " + std::to_string(level.selectedLocationId) +
-                                             " (the battle scene has " + std::to_string(battleFields.size()) + ")");
+                    m.Child("location")
+                        .Fail("no location " + std::to_string(level.selectedLocationId) +
+                              " (the battle scene has " + std::to_string(battleFields.size()) + ")");
                 const int count = battleFields[static_cast<std::size_t>(level.selectedLocationId)];
                 if (level.selectedBattleFieldId >= count)
-                    m.Child("battleField").Fail("location " + std::to_string(level.selectedLocationId) + " has no battlefield " +
-                                                std::to_string(level.selectedBattleFieldId) + " (it has " +
-                                                std::to_string(count) + ")");
+                    m.Child("battleField")
+                        .Fail("location " + std::to_string(level.selectedLocationId) +
+                              " has no battlefield " + std::to_string(level.selectedBattleFieldId) +
+                              " (it has " + std::to_string(count) + ")");
             }
             missions.push_back(level);
         }
     }
 }
 
-bool LoadParsed(const json& game, const json& sides, const json& missions, const std::vector<int>& battleFields,
-                GameContent& out, std::string& error) {
+bool LoadParsed(const json& game, const json& sides, const json& missions,
+                const std::vector<int>& battleFields, GameContent& out, std::string& error) {
     try {
         GameContent c;
         ReadGame(ContentReader(GameContent::kGameFile, "$", game), c);
@@ -186,8 +190,8 @@ bool LoadParsed(const json& game, const json& sides, const json& missions, const
 
 }  // namespace
 
-bool GameContent::Load(const std::filesystem::path& dir, const std::vector<int>& battleFields, GameContent& out,
-                       std::string& error) {
+bool GameContent::Load(const std::filesystem::path& dir, const std::vector<int>& battleFields,
+                       GameContent& out, std::string& error) {
     try {
         const json game = ContentReader::ParseFile(dir / kGameFile, kGameFile);
         const json sides = ContentReader::ParseFile(dir / kSidesFile, kSidesFile);
@@ -207,7 +211,8 @@ bool GameContent::LoadFromText(const std::string& gameJson, const std::string& s
                                const std::string& missionsJson, const std::vector<int>& battleFields,
                                GameContent& out, std::string& error) {
     try {
-        return LoadParsed(ContentReader::ParseText(gameJson, kGameFile), ContentReader::ParseText(sidesJson, kSidesFile),
+        return LoadParsed(ContentReader::ParseText(gameJson, kGameFile),
+                          ContentReader::ParseText(sidesJson, kSidesFile),
                           ContentReader::ParseText(missionsJson, kMissionsFile), battleFields, out, error);
     } catch (const ContentError& e) {
         error = e.what();
@@ -222,7 +227,8 @@ std::filesystem::path GameContent::FindDirectory(const std::filesystem::path& gi
     std::error_code ec;
     const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
     if (!ec) {
-        for (const fs::path& candidate : {exe.parent_path() / "content", exe.parent_path().parent_path() / "content"})
+        for (const fs::path& candidate :
+             {exe.parent_path() / "content", exe.parent_path().parent_path() / "content"})
             if (fs::is_regular_file(candidate / kSidesFile, ec)) return candidate;
     }
 #ifdef TOYFRONT_CONTENT_DIR

@@ -35,8 +35,8 @@ struct UnitLook {
 struct UnitAttack {
     AttackType type = AttackType::Straight;
     bool isBomb = false;
-    float speed = 50.f;        // world units per second
-    float bombRadius = 5.f;    // world units
+    float speed = 50.f;      // world units per second
+    float bombRadius = 5.f;  // world units
 };
 
 // One unit type: the card and parameters the profile keeps, and what its template is built from.
@@ -45,8 +45,8 @@ struct UnitTypeContent {
     BotType kind = BotType::Tank;
     TypeForSound sound = TypeForSound::Rifle;
     UnitAttack attack;
-    float moveSpeed = 3.5f;    // world units per second; planes fly at it
-    int poolSize = 10;         // projectile copies of the unit's weapon
+    float moveSpeed = 3.5f;  // world units per second; planes fly at it
+    int poolSize = 10;       // projectile copies of the unit's weapon
     UnitLook look;
 };
 

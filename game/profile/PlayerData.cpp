@@ -14,15 +14,21 @@ PlayerData* PlayerData::instance = nullptr;
 namespace {
 constexpr const char* kMoney = "money";
 
-int ReadInt(const std::string& key) { return Settings::GetInt(key, 0); }
-bool ReadFlag(const std::string& key) { return Settings::GetInt(key, 0) == 1; }
+int ReadInt(const std::string& key) {
+    return Settings::GetInt(key, 0);
+}
+bool ReadFlag(const std::string& key) {
+    return Settings::GetInt(key, 0) == 1;
+}
 }  // namespace
 
 std::string PlayerData::UpgradeKey(int side, int vehicle, int param) {
     return "countrys" + std::to_string(side) + "possibleVehicles" + std::to_string(vehicle) + "upgrades" +
            std::to_string(param);
 }
-std::string PlayerData::SideKey(int side, const char* field) { return "countrys" + std::to_string(side) + field; }
+std::string PlayerData::SideKey(int side, const char* field) {
+    return "countrys" + std::to_string(side) + field;
+}
 std::string PlayerData::SideKey(int side, const char* field, int index) {
     return "countrys" + std::to_string(side) + field + std::to_string(index);
 }
@@ -46,7 +52,9 @@ void PlayerData::OnDestroy() {
     if (instance == this) instance = nullptr;
 }
 
-void PlayerData::OnApplicationQuit() { SaveData(); }
+void PlayerData::OnApplicationQuit() {
+    SaveData();
+}
 
 int PlayerData::gold() {
     _gold = Settings::GetInt(kMoney, 0);
@@ -69,7 +77,8 @@ void PlayerData::LoadData() {
         Country& c = countrys[static_cast<std::size_t>(i)];
         for (int j = 0; j < static_cast<int>(c.possibleVehicles.size()); ++j) {
             auto& ups = c.possibleVehicles[static_cast<std::size_t>(j)].upgrades;
-            for (int k = 0; k < static_cast<int>(ups.size()); ++k) ups[static_cast<std::size_t>(k)] = ReadInt(UpgradeKey(i, j, k));
+            for (int k = 0; k < static_cast<int>(ups.size()); ++k)
+                ups[static_cast<std::size_t>(k)] = ReadInt(UpgradeKey(i, j, k));
         }
         for (int j = 0; j < static_cast<int>(c.complitedMissions.size()); ++j)
             c.complitedMissions[static_cast<std::size_t>(j)] = ReadInt(SideKey(i, "complitedMissions", j));
@@ -138,9 +147,11 @@ void PlayerData::SaveData() {
                 Settings::SetInt(UpgradeKey(i, j, k), ups[static_cast<std::size_t>(k)]);
         }
         for (int j = 0; j < static_cast<int>(c.complitedMissions.size()); ++j)
-            Settings::SetInt(SideKey(i, "complitedMissions", j), c.complitedMissions[static_cast<std::size_t>(j)]);
+            Settings::SetInt(SideKey(i, "complitedMissions", j),
+                             c.complitedMissions[static_cast<std::size_t>(j)]);
         for (int j = 0; j < static_cast<int>(c.SandBoxBattleCount.size()); ++j)
-            Settings::SetInt(SideKey(i, "SandBoxBattleCount", j), c.SandBoxBattleCount[static_cast<std::size_t>(j)]);
+            Settings::SetInt(SideKey(i, "SandBoxBattleCount", j),
+                             c.SandBoxBattleCount[static_cast<std::size_t>(j)]);
         Settings::SetInt(SideKey(i, "spendedMoneyForUpgrades"), c.spendedMoneyForUpgrades);
         Settings::SetInt(SideKey(i, "winCount"), c.winCount());
         Settings::SetInt(SideKey(i, "battlesCount"), c.battlesCount);

@@ -48,14 +48,15 @@ public:
     int playerStartLevelExpCount = 350;
     int playerStepLevelExpCount = 150;
     int playerMaxLevel = 10;
-    std::vector<std::string> ranksSever = {"Foreman", "Leader",   "Commander", "Warlord", "Nobleman",
-                                           "Bannerlord", "Baron", "Lord",      "Prince",  "King"};
-    std::vector<std::string> ranksDvor = {"Lieutenant",        "Captain",           "Major",
-                                          "Lieutenant Colonel", "Colonel",          "Brigadier General",
-                                          "Major General",     "Lieutenant General", "General",
-                                          "General of the Army"};
-    std::vector<std::string> ranksDivan = {"Aquilifer", "Decanus",      "Decurio", "Tesserarius",
-                                           "Optio",     "Centurion",    "Primus Pilus", "Tribun",
+    std::vector<std::string> ranksSever = {"Foreman",    "Leader", "Commander", "Warlord", "Nobleman",
+                                           "Bannerlord", "Baron",  "Lord",      "Prince",  "King"};
+    std::vector<std::string> ranksDvor = {"Lieutenant",    "Captain",
+                                          "Major",         "Lieutenant Colonel",
+                                          "Colonel",       "Brigadier General",
+                                          "Major General", "Lieutenant General",
+                                          "General",       "General of the Army"};
+    std::vector<std::string> ranksDivan = {"Aquilifer",     "Decanus",        "Decurio",      "Tesserarius",
+                                           "Optio",         "Centurion",      "Primus Pilus", "Tribun",
                                            "Legion Legate", "Imperial Legate"};
     int winAtSandBoxExp = 25;
     int winAtMissionExp = 50;

@@ -9,8 +9,8 @@
 #include "game/battle/PlacementDevControls.h"
 #include "game/battle/SpawnSelectedBot.h"
 #include "game/battle/WorldTouchInput.h"
-#include "game/panels/GameScene.h"
 #include "game/cameras/BattleCameraRig.h"
+#include "game/panels/GameScene.h"
 #include "game/scenes/BattleScenery.h"
 #include "game/scenes/BattleScreen.h"
 #include "game/scenes/TestLocation.h"
@@ -25,7 +25,9 @@ BattleScene::Options& BattleScene::options() {
     return o;
 }
 
-std::vector<int> BattleScene::BattleFieldCounts() { return BattleScenery::BattleFieldCounts(); }
+std::vector<int> BattleScene::BattleFieldCounts() {
+    return BattleScenery::BattleFieldCounts();
+}
 
 void BattleScene::Register() {
     engine::SceneManager::RegisterScene(kName, kBuildIndex, &BattleScene::Build);

@@ -25,17 +25,19 @@ using engine::Color;
 using engine::GameObject;
 using engine::Material;
 
-std::vector<int> BattleScenery::BattleFieldCounts() { return {1, 2, 2, 2}; }
+std::vector<int> BattleScenery::BattleFieldCounts() {
+    return {1, 2, 2, 2};
+}
 
 std::vector<MaxValue> BattleScenery::PanRectangles() {
-    return {MaxValue{60.f, 60.f, 160.f, 20.f}, SnowRidgeLocation::PanRectangle(), BackyardLocation::PanRectangle(),
-            LivingRoomLocation::PanRectangle()};
+    return {MaxValue{60.f, 60.f, 160.f, 20.f}, SnowRidgeLocation::PanRectangle(),
+            BackyardLocation::PanRectangle(), LivingRoomLocation::PanRectangle()};
 }
 
 std::vector<DayTimeState> BattleScenery::DayTimes() {
     // ambient, sun colour, sun strength, sun angle about x, fog chance, sky (top, horizon, ground).
-    auto state = [](Color ambient, Color light, float intensity, float angle, float fog, Color top, Color horizon,
-                    Color ground) {
+    auto state = [](Color ambient, Color light, float intensity, float angle, float fog, Color top,
+                    Color horizon, Color ground) {
         DayTimeState s;
         s.ambientColor = ambient;
         s.lightColor = light;
@@ -46,14 +48,14 @@ std::vector<DayTimeState> BattleScenery::DayTimes() {
         return s;
     };
     return {
-        state(Color(0.42f, 0.46f, 0.54f), Color(1.f, 0.96f, 0.88f), 0.95f, 50.f, 0.1f, Color(0.24f, 0.5f, 0.9f),
-              Color(0.8f, 0.88f, 0.96f), Color(0.5f, 0.52f, 0.5f)),
-        state(Color(0.52f, 0.42f, 0.4f), Color(1.f, 0.72f, 0.45f), 0.95f, 18.f, 0.2f, Color(0.28f, 0.3f, 0.6f),
-              Color(1.f, 0.62f, 0.36f), Color(0.35f, 0.28f, 0.26f)),
-        state(Color(0.22f, 0.26f, 0.4f), Color(0.62f, 0.7f, 1.f), 0.55f, 60.f, 0.15f, Color(0.02f, 0.03f, 0.1f),
-              Color(0.12f, 0.16f, 0.3f), Color(0.06f, 0.07f, 0.1f)),
-        state(Color(0.56f, 0.56f, 0.62f), Color(1.f, 0.85f, 0.75f), 0.8f, 12.f, 0.85f, Color(0.55f, 0.62f, 0.78f),
-              Color(0.9f, 0.82f, 0.8f), Color(0.6f, 0.6f, 0.62f)),
+        state(Color(0.42f, 0.46f, 0.54f), Color(1.f, 0.96f, 0.88f), 0.95f, 50.f, 0.1f,
+              Color(0.24f, 0.5f, 0.9f), Color(0.8f, 0.88f, 0.96f), Color(0.5f, 0.52f, 0.5f)),
+        state(Color(0.52f, 0.42f, 0.4f), Color(1.f, 0.72f, 0.45f), 0.95f, 18.f, 0.2f,
+              Color(0.28f, 0.3f, 0.6f), Color(1.f, 0.62f, 0.36f), Color(0.35f, 0.28f, 0.26f)),
+        state(Color(0.22f, 0.26f, 0.4f), Color(0.62f, 0.7f, 1.f), 0.55f, 60.f, 0.15f,
+              Color(0.02f, 0.03f, 0.1f), Color(0.12f, 0.16f, 0.3f), Color(0.06f, 0.07f, 0.1f)),
+        state(Color(0.56f, 0.56f, 0.62f), Color(1.f, 0.85f, 0.75f), 0.8f, 12.f, 0.85f,
+              Color(0.55f, 0.62f, 0.78f), Color(0.9f, 0.82f, 0.8f), Color(0.6f, 0.6f, 0.62f)),
     };
 }
 

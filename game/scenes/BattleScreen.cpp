@@ -82,7 +82,8 @@ void BattleScreen::Show(const std::string& line) {
     engine::Log::Info("Battle result: ", line);
     if (_text) {
         _text->setText(line);
-        if (GameObject* banner = _text->transform()->parent() ? _text->transform()->parent()->gameObject() : nullptr)
+        if (GameObject* banner =
+                _text->transform()->parent() ? _text->transform()->parent()->gameObject() : nullptr)
             banner->SetActive(true);
     }
 }
@@ -98,7 +99,8 @@ void BattleScreen::ShowLoseMenu() {
 }
 
 void BattleScreen::SetRewardText(int reward) {
-    Show((_headline.empty() ? std::string("Battle over") : _headline) + "  +" + std::to_string(reward) + " coins");
+    Show((_headline.empty() ? std::string("Battle over") : _headline) + "  +" + std::to_string(reward) +
+         " coins");
 }
 
 void BattleScreen::SetWinSideText(const std::string& text, bool show) {

@@ -29,7 +29,8 @@ namespace {
 // Experience gathered since level 1, so that a gain across a level-up can be told.
 long long TotalExperience(const PlayerData& pd) {
     long long total = pd.playerExp;
-    for (int l = 1; l < pd.playerLevel; ++l) total += pd.playerStartLevelExpCount + pd.playerStepLevelExpCount * (l - 1);
+    for (int l = 1; l < pd.playerLevel; ++l)
+        total += pd.playerStartLevelExpCount + pd.playerStepLevelExpCount * (l - 1);
     return total;
 }
 
@@ -93,7 +94,8 @@ void BattleSimulator::PlaceLikeComputerArmy(int team, int side, int budget) {
     }
 }
 
-bool BattleSimulator::ReadArmyFile(const std::string& path, std::vector<PlacedUnit>& out, std::string& error) {
+bool BattleSimulator::ReadArmyFile(const std::string& path, std::vector<PlacedUnit>& out,
+                                   std::string& error) {
     try {
         const nlohmann::json j = ContentReader::ParseFile(path, path);
         ContentReader root(path, "$", j);
@@ -143,8 +145,8 @@ bool BattleSimulator::Run(const SimulationSettings& s, SimulationResult& result,
             const int side = u.team == 0 ? s.side : s.enemy;
             const int types = static_cast<int>(content.sides[static_cast<std::size_t>(side)].units.size());
             if (u.unit < 0 || u.unit >= types) {
-                error = "army entry " + std::to_string(i) + ": side " + std::to_string(side) + " has no unit type " +
-                        std::to_string(u.unit);
+                error = "army entry " + std::to_string(i) + ": side " + std::to_string(side) +
+                        " has no unit type " + std::to_string(u.unit);
                 return false;
             }
         }
@@ -214,7 +216,8 @@ bool BattleSimulator::Run(const SimulationSettings& s, SimulationResult& result,
             result.seconds = engine::Time::timeAsDouble() - start;
         }
     }
-    result.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - fightStarted).count();
+    result.wallSeconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - fightStarted).count();
     result.simulatedSeconds = engine::Time::timeAsDouble() - start;
     if (decided) {
         result.winner = bc->firstLosingTeam == 0 ? 1 : 0;

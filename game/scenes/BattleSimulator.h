@@ -15,8 +15,8 @@ namespace toyfront {
 
 // One placed unit of a scripted army.
 struct PlacedUnit {
-    int team = 0;     // 0, or 1 in a sandbox battle
-    int unit = 0;     // unit type id of the side placed for that team
+    int team = 0;  // 0, or 1 in a sandbox battle
+    int unit = 0;  // unit type id of the side placed for that team
     engine::Vector3 position;
 };
 
@@ -28,8 +28,8 @@ struct SimulationSettings {
     std::uint64_t seed = 0;
     // Empty: every team the player places is placed like a computer army.
     std::optional<std::vector<PlacedUnit>> army;
-    std::optional<int> points;      // overrides pointsToBots for both sides
-    double maxSeconds = 600.0;      // game seconds of fighting before giving up
+    std::optional<int> points;  // overrides pointsToBots for both sides
+    double maxSeconds = 600.0;  // game seconds of fighting before giving up
     // 20 frames per game second: every wait of the battle (reloads, flights, the one-second chase
     // step) is a multiple of a few frames, and a batch of battles runs three times faster than
     // at the window's 60.
@@ -54,9 +54,9 @@ struct SimulationResult {
     // Measurements (not part of the deterministic result).
     int units = 0;
     long long frames = 0;
-    double simulatedSeconds = 0.0; // game seconds the fight loop ran (including the closing delay)
-    double wallSeconds = 0.0;      // the fight, from the battle start to the end of the run
-    double setupSeconds = 0.0;     // scene load and placement
+    double simulatedSeconds = 0.0;  // game seconds the fight loop ran (including the closing delay)
+    double wallSeconds = 0.0;       // the fight, from the battle start to the end of the run
+    double setupSeconds = 0.0;      // scene load and placement
 };
 
 class BattleSimulator {

@@ -27,8 +27,12 @@ bool GameSetup::LoadContent(const std::filesystem::path& dir, std::string& error
     return true;
 }
 
-void GameSetup::UseContent(const GameContent& content) { Loaded() = content; }
-bool GameSetup::hasContent() { return Loaded().has_value(); }
+void GameSetup::UseContent(const GameContent& content) {
+    Loaded() = content;
+}
+bool GameSetup::hasContent() {
+    return Loaded().has_value();
+}
 
 const GameContent& GameSetup::content() {
     static const GameContent empty;

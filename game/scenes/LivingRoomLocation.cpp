@@ -17,7 +17,9 @@ namespace {
 constexpr float kWidth = 380.f, kDepth = 320.f;
 }
 
-MaxValue LivingRoomLocation::PanRectangle() { return {70.f, 70.f, 160.f, 20.f}; }
+MaxValue LivingRoomLocation::PanRectangle() {
+    return {70.f, 70.f, 160.f, 20.f};
+}
 
 Location* LivingRoomLocation::Build() {
     GameObject* root = GameObject::Create("Location3_LivingRoom");
@@ -27,20 +29,25 @@ Location* LivingRoomLocation::Build() {
     if (UnitLookRenderer::enabled()) {
         // Seams between the floor planks, the floor beyond the field, the walls.
         for (int i = 0; i < 20; ++i)
-            K::Piece(r, "Seam", PartLook::Mesh::Box, Vector3(-190.f + 20.f * static_cast<float>(i), 0.01f, 0.f),
-                     Vector3(0.4f, 0.02f, kDepth), Color(0.5f, 0.34f, 0.2f, 1.f));
-        K::Piece(r, "FloorBeyond", PartLook::Mesh::Box, Vector3(0.f, -0.6f, 0.f), Vector3(1400.f, 1.f, 1400.f),
-                 Color(0.64f, 0.45f, 0.29f, 1.f));
+            K::Piece(r, "Seam", PartLook::Mesh::Box,
+                     Vector3(-190.f + 20.f * static_cast<float>(i), 0.01f, 0.f), Vector3(0.4f, 0.02f, kDepth),
+                     Color(0.5f, 0.34f, 0.2f, 1.f));
+        K::Piece(r, "FloorBeyond", PartLook::Mesh::Box, Vector3(0.f, -0.6f, 0.f),
+                 Vector3(1400.f, 1.f, 1400.f), Color(0.64f, 0.45f, 0.29f, 1.f));
         K::Piece(r, "BackWall", PartLook::Mesh::Box, Vector3(0.f, 120.f, 290.f), Vector3(1400.f, 240.f, 4.f),
                  Color(0.86f, 0.82f, 0.7f, 1.f));
         K::Piece(r, "SideWall", PartLook::Mesh::Box, Vector3(-300.f, 120.f, 0.f), Vector3(4.f, 240.f, 1400.f),
                  Color(0.82f, 0.78f, 0.68f, 1.f));
-        K::Piece(r, "Skirting", PartLook::Mesh::Box, Vector3(0.f, 4.f, 287.f), Vector3(1400.f, 8.f, 2.f), Color::white());
+        K::Piece(r, "Skirting", PartLook::Mesh::Box, Vector3(0.f, 4.f, 287.f), Vector3(1400.f, 8.f, 2.f),
+                 Color::white());
     }
     // The rug under the middle of the field, a low step the toys drive over.
-    K::Block(r, "Rug", "Terrain", Vector3(0.f, 0.1f, 0.f), Vector3(220.f, 0.2f, 170.f), Color(0.62f, 0.18f, 0.2f, 1.f));
-    K::Block(r, "RugBorder", "Terrain", Vector3(0.f, 0.12f, 0.f), Vector3(200.f, 0.2f, 150.f), Color(0.85f, 0.68f, 0.35f, 1.f));
-    K::Block(r, "RugInner", "Terrain", Vector3(0.f, 0.14f, 0.f), Vector3(190.f, 0.2f, 140.f), Color(0.55f, 0.15f, 0.2f, 1.f));
+    K::Block(r, "Rug", "Terrain", Vector3(0.f, 0.1f, 0.f), Vector3(220.f, 0.2f, 170.f),
+             Color(0.62f, 0.18f, 0.2f, 1.f));
+    K::Block(r, "RugBorder", "Terrain", Vector3(0.f, 0.12f, 0.f), Vector3(200.f, 0.2f, 150.f),
+             Color(0.85f, 0.68f, 0.35f, 1.f));
+    K::Block(r, "RugInner", "Terrain", Vector3(0.f, 0.14f, 0.f), Vector3(190.f, 0.2f, 140.f),
+             Color(0.55f, 0.15f, 0.2f, 1.f));
 
     // The couch along the back: seat, backrest, arms and cushions, far bigger than any toy.
     const Color fabric(0.25f, 0.38f, 0.55f, 1.f), cushion(0.3f, 0.45f, 0.62f, 1.f);
@@ -49,8 +56,9 @@ Location* LivingRoomLocation::Build() {
     K::Block(r, "CouchArmL", "Obstacle", Vector3(-120.f, 25.f, 205.f), Vector3(22.f, 50.f, 74.f), fabric);
     K::Block(r, "CouchArmR", "Obstacle", Vector3(120.f, 25.f, 205.f), Vector3(22.f, 50.f, 74.f), fabric);
     for (int i = 0; i < 3; ++i)
-        K::Piece(r, "Cushion", PartLook::Mesh::Box, Vector3(-70.f + 70.f * static_cast<float>(i), 32.f, 198.f),
-                 Vector3(66.f, 9.f, 56.f), cushion);
+        K::Piece(r, "Cushion", PartLook::Mesh::Box,
+                 Vector3(-70.f + 70.f * static_cast<float>(i), 32.f, 198.f), Vector3(66.f, 9.f, 56.f),
+                 cushion);
 
     // The coffee table: the toys drive between its legs and under its top.
     const Color oak(0.5f, 0.3f, 0.16f, 1.f);
@@ -61,20 +69,28 @@ Location* LivingRoomLocation::Build() {
     K::Block(r, "TableTop", "RaycastObjects", Vector3(110.f, 25.5f, 0.f), Vector3(92.f, 3.f, 92.f), oak);
 
     // Spilled water from a glass knocked over, a pot plant, a stack of books.
-    K::Water(r, "Spill", Vector3(-150.f, 0.05f, -30.f), Vector3(26.f, 0.1f, 40.f), Color(0.6f, 0.78f, 0.9f, 0.85f));
-    K::Block(r, "Glass", "Obstacle", Vector3(-160.f, 1.5f, -56.f), Vector3(5.f, 3.f, 9.f), Color(0.8f, 0.9f, 0.95f, 0.6f));
-    K::Block(r, "PlantPot", "Obstacle", Vector3(-165.f, 7.f, 140.f), Vector3(18.f, 14.f, 18.f), Color(0.85f, 0.85f, 0.8f, 1.f));
+    K::Water(r, "Spill", Vector3(-150.f, 0.05f, -30.f), Vector3(26.f, 0.1f, 40.f),
+             Color(0.6f, 0.78f, 0.9f, 0.85f));
+    K::Block(r, "Glass", "Obstacle", Vector3(-160.f, 1.5f, -56.f), Vector3(5.f, 3.f, 9.f),
+             Color(0.8f, 0.9f, 0.95f, 0.6f));
+    K::Block(r, "PlantPot", "Obstacle", Vector3(-165.f, 7.f, 140.f), Vector3(18.f, 14.f, 18.f),
+             Color(0.85f, 0.85f, 0.8f, 1.f));
     K::Tree(r, Vector3(-165.f, 14.f, 140.f), 40.f, Color(0.2f, 0.45f, 0.2f, 1.f), false);
     const Color covers[] = {{0.7f, 0.2f, 0.2f, 1.f}, {0.2f, 0.3f, 0.6f, 1.f}, {0.9f, 0.8f, 0.3f, 1.f}};
     for (int i = 0; i < 3; ++i)
-        K::Block(r, "Book", "Obstacle", Vector3(-70.f, 1.5f + 3.f * static_cast<float>(i), 20.f), Vector3(22.f, 3.f, 16.f),
-                 covers[i], false, 8.f * static_cast<float>(i));
+        K::Block(r, "Book", "Obstacle", Vector3(-70.f, 1.5f + 3.f * static_cast<float>(i), 20.f),
+                 Vector3(22.f, 3.f, 16.f), covers[i], false, 8.f * static_cast<float>(i));
 
     // Building blocks that scatter.
-    const Color blocks[] = {{0.95f, 0.25f, 0.2f, 1.f}, {1.f, 0.8f, 0.15f, 1.f}, {0.2f, 0.5f, 0.95f, 1.f}, {0.3f, 0.75f, 0.3f, 1.f}};
-    const Vector3 at[] = {{-45.f, 0.f, -12.f}, {-20.f, 0.f, 10.f}, {10.f, 0.f, -18.f}, {35.f, 0.f, 12.f},
-                          {60.f, 0.f, -8.f}, {-95.f, 0.f, 6.f}};
-    for (int i = 0; i < 6; ++i) K::Breakable(r, "ToyBlock", at[i] + Vector3(0.f, 0.2f, 0.f), Vector3(2.5f, 2.5f, 2.5f), blocks[i % 4]);
+    const Color blocks[] = {{0.95f, 0.25f, 0.2f, 1.f},
+                            {1.f, 0.8f, 0.15f, 1.f},
+                            {0.2f, 0.5f, 0.95f, 1.f},
+                            {0.3f, 0.75f, 0.3f, 1.f}};
+    const Vector3 at[] = {{-45.f, 0.f, -12.f}, {-20.f, 0.f, 10.f}, {10.f, 0.f, -18.f},
+                          {35.f, 0.f, 12.f},   {60.f, 0.f, -8.f},  {-95.f, 0.f, 6.f}};
+    for (int i = 0; i < 6; ++i)
+        K::Breakable(r, "ToyBlock", at[i] + Vector3(0.f, 0.2f, 0.f), Vector3(2.5f, 2.5f, 2.5f),
+                     blocks[i % 4]);
 
     K::FieldLayout left;
     left.x = -45.f;
@@ -82,7 +98,8 @@ Location* LivingRoomLocation::Build() {
     right.x = 40.f;
     right.startZ = 50.f;
     right.sandboxHalfWidth = 90.f;
-    Location* location = K::Finish(root, {K::Field(r, "BattleField0", left), K::Field(r, "BattleField1", right)});
+    Location* location =
+        K::Finish(root, {K::Field(r, "BattleField0", left), K::Field(r, "BattleField1", right)});
     root->SetActive(false);
     return location;
 }

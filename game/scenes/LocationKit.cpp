@@ -42,8 +42,8 @@ GameObject* LocationKit::Block(Transform* parent, const char* name, const char* 
     return go;
 }
 
-GameObject* LocationKit::Piece(Transform* parent, const char* name, PartLook::Mesh mesh, const Vector3& localPosition,
-                               const Vector3& size, const Color& colour) {
+GameObject* LocationKit::Piece(Transform* parent, const char* name, PartLook::Mesh mesh,
+                               const Vector3& localPosition, const Vector3& size, const Color& colour) {
     return UnitLookRenderer::AddPart(parent, name, mesh, localPosition, size, colour);
 }
 
@@ -55,16 +55,19 @@ Transform* LocationKit::Marker(Transform* parent, const char* name, const Vector
     return go->transform();
 }
 
-GameObject* LocationKit::Zone(Transform* parent, const char* name, float x, float zFrom, float zTo, float halfWidth) {
+GameObject* LocationKit::Zone(Transform* parent, const char* name, float x, float zFrom, float zTo,
+                              float halfWidth) {
     GameObject* go = Block(parent, name, "SpawnZone", Vector3(x, 0.1f, (zFrom + zTo) * 0.5f),
                            Vector3(halfWidth * 2.f, 0.2f, zTo - zFrom), Color(0.3f, 0.6f, 1.f, 0.35f), true);
     go->SetActive(false);
     return go;
 }
 
-GameObject* LocationKit::Ground(Transform* parent, const char* name, float width, float depth, const Color& colour) {
+GameObject* LocationKit::Ground(Transform* parent, const char* name, float width, float depth,
+                                const Color& colour) {
     // Deep, so that a wreck pressed into it by the crowd is pushed back out of the top.
-    GameObject* go = Block(parent, name, "Terrain", Vector3(0.f, -10.f, 0.f), Vector3(width, 20.f, depth), colour);
+    GameObject* go =
+        Block(parent, name, "Terrain", Vector3(0.f, -10.f, 0.f), Vector3(width, 20.f, depth), colour);
     // It only receives shadows: the slab's own faces would shade its top in stripes.
     if (auto* r = go->GetComponent<engine::MeshRenderer>()) r->setCastShadows(false);
     return go;
@@ -100,13 +103,13 @@ void LocationKit::Surroundings(Transform* parent, float size, float fieldWidth, 
     r->setCastShadows(false);
 }
 
-GameObject* LocationKit::Water(Transform* parent, const char* name, const Vector3& centre, const Vector3& size,
-                               const Color& colour) {
+GameObject* LocationKit::Water(Transform* parent, const char* name, const Vector3& centre,
+                               const Vector3& size, const Color& colour) {
     return Block(parent, name, "Water", centre, size, colour);
 }
 
-GameObject* LocationKit::Tree(Transform* parent, const Vector3& at, float height, const Color& leaves, bool pine,
-                              bool snow) {
+GameObject* LocationKit::Tree(Transform* parent, const Vector3& at, float height, const Color& leaves,
+                              bool pine, bool snow) {
     // The trunk's collider carries the tree; crowns are looks only.
     const float trunkHeight = pine ? height * 0.3f : height * 0.45f;
     const float trunkWidth = std::max(0.6f, height * 0.07f);
@@ -126,18 +129,20 @@ GameObject* LocationKit::Tree(Transform* parent, const Vector3& at, float height
         }
     } else {
         const float r = height * 0.5f;
-        Piece(t, "Crown", PartLook::Mesh::Sphere, Vector3(0.f, trunkHeight * 0.5f + r * 0.7f, 0.f), Vector3(r, r * 0.9f, r) * 1.3f,
-              leaves);
-        Piece(t, "Crown", PartLook::Mesh::Sphere, Vector3(r * 0.45f, trunkHeight * 0.5f + r * 0.45f, r * 0.2f),
-              Vector3(r, r, r) * 0.8f, Color(leaves.r * 1.1f, leaves.g * 1.1f, leaves.b, 1.f));
+        Piece(t, "Crown", PartLook::Mesh::Sphere, Vector3(0.f, trunkHeight * 0.5f + r * 0.7f, 0.f),
+              Vector3(r, r * 0.9f, r) * 1.3f, leaves);
+        Piece(t, "Crown", PartLook::Mesh::Sphere,
+              Vector3(r * 0.45f, trunkHeight * 0.5f + r * 0.45f, r * 0.2f), Vector3(r, r, r) * 0.8f,
+              Color(leaves.r * 1.1f, leaves.g * 1.1f, leaves.b, 1.f));
     }
     return tree;
 }
 
-GameObject* LocationKit::Breakable(Transform* parent, const char* name, const Vector3& at, const Vector3& size,
-                                   const Color& colour, PartLook::Mesh mesh) {
-    GameObject* go = Block(parent, name, "Default", at + Vector3(0.f, size.y * 0.5f + 0.05f, 0.f), size, colour,
-                           /*trigger=*/true);
+GameObject* LocationKit::Breakable(Transform* parent, const char* name, const Vector3& at,
+                                   const Vector3& size, const Color& colour, PartLook::Mesh mesh) {
+    GameObject* go =
+        Block(parent, name, "Default", at + Vector3(0.f, size.y * 0.5f + 0.05f, 0.f), size, colour,
+              /*trigger=*/true);
     go->GetComponent<PartLook>()->mesh = mesh;
     if (auto* filter = go->GetComponent<engine::MeshFilter>())
         filter->setSharedMesh(UnitLookRenderer::MeshFor(mesh, size, Vector3::zero()));

@@ -36,27 +36,30 @@ public:
                                      float yaw = 0.f);
     // A placement zone over the ground from zFrom to zTo, centred on x; hidden until the battle
     // opens it.
-    static engine::GameObject* Zone(engine::Transform* parent, const char* name, float x, float zFrom, float zTo,
-                                    float halfWidth);
+    static engine::GameObject* Zone(engine::Transform* parent, const char* name, float x, float zFrom,
+                                    float zTo, float halfWidth);
 
     // The flat field: a deep box on "Terrain" whose top is y = 0.
     static engine::GameObject* Ground(engine::Transform* parent, const char* name, float width, float depth,
                                       const engine::Color& colour);
     // Scenery ground around the field (drawn only): a height field of size x size centred on
     // the origin, flat (y = 0) inside the field rectangle and rising by heightAt outside it.
-    static void Surroundings(engine::Transform* parent, float size, float fieldWidth, float fieldDepth,
-                             const std::function<float(float x, float z)>& heightAt,
-                             const std::function<engine::Color(const engine::Vector3& p, float slope)>& colourAt);
+    static void Surroundings(
+        engine::Transform* parent, float size, float fieldWidth, float fieldDepth,
+        const std::function<float(float x, float z)>& heightAt,
+        const std::function<engine::Color(const engine::Vector3& p, float slope)>& colourAt);
     // A strip or pool of water on "Water", flush with the ground.
-    static engine::GameObject* Water(engine::Transform* parent, const char* name, const engine::Vector3& centre,
-                                     const engine::Vector3& size, const engine::Color& colour);
+    static engine::GameObject* Water(engine::Transform* parent, const char* name,
+                                     const engine::Vector3& centre, const engine::Vector3& size,
+                                     const engine::Color& colour);
     // A tree: trunk and crowns; its trunk blocks on "Obstacle". snow > 0 caps the crowns white.
     static engine::GameObject* Tree(engine::Transform* parent, const engine::Vector3& at, float height,
                                     const engine::Color& leaves, bool pine, bool snow = false);
     // A prop that bursts into the pooled particles when a unit runs into it (DestroyableObject).
     // Its trigger box floats a hair above the ground, so that only units touch it.
-    static engine::GameObject* Breakable(engine::Transform* parent, const char* name, const engine::Vector3& at,
-                                         const engine::Vector3& size, const engine::Color& colour,
+    static engine::GameObject* Breakable(engine::Transform* parent, const char* name,
+                                         const engine::Vector3& at, const engine::Vector3& size,
+                                         const engine::Color& colour,
                                          PartLook::Mesh mesh = PartLook::Mesh::Box);
 
     // Description of a battlefield running along z: team 0 starts at (x, -startZ) facing +z,
@@ -64,10 +67,10 @@ public:
     struct FieldLayout {
         float x = 0.f;
         float startZ = 50.f;
-        float zoneHalfWidth = 60.f;     // the campaign zone: z from -startZ - 25 to -startZ + 20
-        float sandboxHalfWidth = 100.f; // the sandbox zones: |z| from 40 to startZ + 60
+        float zoneHalfWidth = 60.f;      // the campaign zone: z from -startZ - 25 to -startZ + 20
+        float sandboxHalfWidth = 100.f;  // the sandbox zones: |z| from 40 to startZ + 60
         float cameraHeight = 40.f;
-        float cameraBack = 50.f;        // behind team 0's start point
+        float cameraBack = 50.f;  // behind team 0's start point
     };
     static BattleField* Field(engine::Transform* parent, const char* name, const FieldLayout& layout);
 

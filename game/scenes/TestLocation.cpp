@@ -54,7 +54,8 @@ Location* TestLocation::Build() {
     engine::Transform* r = root->transform();
 
     // Deep, so that a wreck pressed into it by the crowd is pushed back out of the top.
-    Block(r, "Ground", "Terrain", Vector3(0.f, -10.f, 0.f), Vector3(kWidth, 20.f, kDepth), Color(0.55f, 0.6f, 0.45f, 1.f));
+    Block(r, "Ground", "Terrain", Vector3(0.f, -10.f, 0.f), Vector3(kWidth, 20.f, kDepth),
+          Color(0.55f, 0.6f, 0.45f, 1.f));
     // A strip of water along the east edge.
     Block(r, "Water", "Water", Vector3(kWidth * 0.5f - 12.f, 0.f, 0.f), Vector3(24.f, 0.2f, kDepth),
           Color(0.25f, 0.45f, 0.7f, 1.f));

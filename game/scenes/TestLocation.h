@@ -15,9 +15,9 @@ class Location;
 class TestLocation {
 public:
     // Ground extent, world units (centred on the origin).
-    static constexpr float kWidth = 400.f;   // x
-    static constexpr float kDepth = 320.f;   // z
-    static constexpr float kStartZ = 50.f;   // team 0 starts at -kStartZ, team 1 at +kStartZ
+    static constexpr float kWidth = 400.f;  // x
+    static constexpr float kDepth = 320.f;  // z
+    static constexpr float kStartZ = 50.f;  // team 0 starts at -kStartZ, team 1 at +kStartZ
 
     // Builds the location in the scene being built and returns its Location component.
     static Location* Build();

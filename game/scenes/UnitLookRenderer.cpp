@@ -26,8 +26,8 @@ namespace {
 
 std::string Key(PartLook::Mesh kind, const Vector3& s, const Vector3& o) {
     char buf[160];
-    std::snprintf(buf, sizeof buf, "%d %.3f %.3f %.3f %.3f %.3f %.3f", static_cast<int>(kind), s.x, s.y, s.z, o.x,
-                  o.y, o.z);
+    std::snprintf(buf, sizeof buf, "%d %.3f %.3f %.3f %.3f %.3f %.3f", static_cast<int>(kind), s.x, s.y, s.z,
+                  o.x, o.y, o.z);
     return buf;
 }
 
@@ -39,9 +39,13 @@ UnitLookRenderer* UnitLookRenderer::Current() {
     return r && r->_enabled ? r : nullptr;
 }
 
-void UnitLookRenderer::Enable() { engine::Runtime::Current().GetSystem<UnitLookRenderer>()._enabled = true; }
+void UnitLookRenderer::Enable() {
+    engine::Runtime::Current().GetSystem<UnitLookRenderer>()._enabled = true;
+}
 
-bool UnitLookRenderer::enabled() { return Current() != nullptr; }
+bool UnitLookRenderer::enabled() {
+    return Current() != nullptr;
+}
 
 std::shared_ptr<Material> UnitLookRenderer::Plastic() {
     UnitLookRenderer& r = engine::Runtime::Current().GetSystem<UnitLookRenderer>();
@@ -86,7 +90,8 @@ std::shared_ptr<Material> UnitLookRenderer::Burnt() {
     return r._burnt;
 }
 
-std::shared_ptr<engine::Mesh> UnitLookRenderer::MeshFor(PartLook::Mesh kind, const Vector3& size, const Vector3& offset) {
+std::shared_ptr<engine::Mesh> UnitLookRenderer::MeshFor(PartLook::Mesh kind, const Vector3& size,
+                                                        const Vector3& offset) {
     UnitLookRenderer& r = engine::Runtime::Current().GetSystem<UnitLookRenderer>();
     const std::string key = Key(kind, size, offset);
     if (auto it = r._meshes.find(key); it != r._meshes.end()) return it->second;
@@ -95,10 +100,18 @@ std::shared_ptr<engine::Mesh> UnitLookRenderer::MeshFor(PartLook::Mesh kind, con
     engine::Quaternion turn = engine::Quaternion::identity();
     Vector3 scale = size;
     switch (kind) {
-        case PartLook::Mesh::Box: unit = MeshFactory::Box(); break;
-        case PartLook::Mesh::Sphere: unit = MeshFactory::Sphere(0.5f, 16, 10); break;
-        case PartLook::Mesh::Quad: unit = MeshFactory::Quad(); break;
-        case PartLook::Mesh::Cone: unit = MeshFactory::Cone(0.5f, 1.f, 16); break;
+        case PartLook::Mesh::Box:
+            unit = MeshFactory::Box();
+            break;
+        case PartLook::Mesh::Sphere:
+            unit = MeshFactory::Sphere(0.5f, 16, 10);
+            break;
+        case PartLook::Mesh::Quad:
+            unit = MeshFactory::Quad();
+            break;
+        case PartLook::Mesh::Cone:
+            unit = MeshFactory::Cone(0.5f, 1.f, 16);
+            break;
         case PartLook::Mesh::Cylinder:
             unit = MeshFactory::Cylinder(0.5f, 1.f, 16);
             // Barrels and fuselages are longer than they are tall: their axis runs forward.
@@ -113,9 +126,10 @@ std::shared_ptr<engine::Mesh> UnitLookRenderer::MeshFor(PartLook::Mesh kind, con
     return mesh;
 }
 
-engine::GameObject* UnitLookRenderer::AddPart(engine::Transform* parent, const char* name, PartLook::Mesh mesh,
-                                              const engine::Vector3& localPosition, const engine::Vector3& size,
-                                              const engine::Color& colour, const engine::Vector3& offset) {
+engine::GameObject* UnitLookRenderer::AddPart(engine::Transform* parent, const char* name,
+                                              PartLook::Mesh mesh, const engine::Vector3& localPosition,
+                                              const engine::Vector3& size, const engine::Color& colour,
+                                              const engine::Vector3& offset) {
     engine::GameObject* go = engine::GameObject::Create(name);
     go->transform()->SetParent(parent, false);
     go->transform()->setLocalPosition(localPosition);
@@ -145,7 +159,8 @@ void UnitLookRenderer::DressEffect(GameObject* root, Effect effect) {
     auto* look = root->GetComponent<PartLook>();
     if (!look) return;
     if (!root->GetComponent<engine::MeshRenderer>()) {
-        root->AddComponent<engine::MeshFilter>()->setSharedMesh(MeshFor(look->mesh, look->size, look->offset));
+        root->AddComponent<engine::MeshFilter>()->setSharedMesh(
+            MeshFor(look->mesh, look->size, look->offset));
         auto* renderer = root->AddComponent<engine::MeshRenderer>();
         renderer->setSharedMaterial(effect == Effect::Explosion ? Plastic() : Glow());
         renderer->setTint(look->colour);
@@ -193,7 +208,8 @@ void UnitLookRenderer::DressEffect(GameObject* root, Effect effect) {
             ps->setDrag(1.f);
             ps->setEndAlpha(0.f);
             break;
-        case Effect::Muzzle: break;
+        case Effect::Muzzle:
+            break;
     }
     ps->setEndSizeMultiplier(0.4f);
 }

@@ -59,7 +59,7 @@ public:
     static std::shared_ptr<engine::Material> Burnt();
     // The mesh of a part look (kind, size, offset), cached.
     static std::shared_ptr<engine::Mesh> MeshFor(PartLook::Mesh kind, const engine::Vector3& size,
-                                                  const engine::Vector3& offset);
+                                                 const engine::Vector3& offset);
 
 private:
     static UnitLookRenderer* Current();

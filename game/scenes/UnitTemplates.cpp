@@ -34,7 +34,9 @@ using engine::Vector3;
 
 namespace {
 
-Color Darker(const Color& c, float f) { return Color(c.r * f, c.g * f, c.b * f, c.a); }
+Color Darker(const Color& c, float f) {
+    return Color(c.r * f, c.g * f, c.b * f, c.a);
+}
 
 std::shared_ptr<Template> EffectTemplate(const char* name, bool hideOnly, float seconds, PartLook::Mesh mesh,
                                          float size, const Color& colour, UnitLookRenderer::Effect kind) {
@@ -52,10 +54,14 @@ std::shared_ptr<Template> EffectTemplate(const char* name, bool hideOnly, float 
 
 float BodyMass(UnitLook::Model model) {
     switch (model) {
-        case UnitLook::Model::Soldier: return 80.f;
-        case UnitLook::Model::Tank: return 8000.f;
-        case UnitLook::Model::Plane: return 1000.f;
-        case UnitLook::Model::Artillery: return 1500.f;
+        case UnitLook::Model::Soldier:
+            return 80.f;
+        case UnitLook::Model::Tank:
+            return 8000.f;
+        case UnitLook::Model::Plane:
+            return 1000.f;
+        case UnitLook::Model::Artillery:
+            return 1500.f;
     }
     return 100.f;
 }
@@ -89,18 +95,22 @@ Parts BuildModel(GameObject& root, const UnitLook& look, const Color& colour) {
             turretAt = Vector3(0.f, -(b.y + t.y) * 0.5f, b.z * 0.2f);
             break;
     }
-    GameObject* body = UnitLookRenderer::AddPart(r, "body", look.model == UnitLook::Model::Plane ? PartLook::Mesh::Cylinder : PartLook::Mesh::Box,
-                               bodyAt, b, colour);
+    GameObject* body = UnitLookRenderer::AddPart(
+        r, "body", look.model == UnitLook::Model::Plane ? PartLook::Mesh::Cylinder : PartLook::Mesh::Box,
+        bodyAt, b, colour);
     if (look.model == UnitLook::Model::Plane) {
-        UnitLookRenderer::AddPart(body->transform(), "wings", PartLook::Mesh::Box, Vector3(0.f, 0.f, b.z * 0.1f),
-                Vector3(b.x * 4.5f, 0.12f, b.z * 0.28f), dark);
-        UnitLookRenderer::AddPart(body->transform(), "propeller", PartLook::Mesh::Box, Vector3(0.f, 0.f, b.z * 0.5f + 0.05f),
-                Vector3(b.x * 1.6f, 0.12f, 0.05f), Color(0.2f, 0.2f, 0.2f, 1.f));
+        UnitLookRenderer::AddPart(body->transform(), "wings", PartLook::Mesh::Box,
+                                  Vector3(0.f, 0.f, b.z * 0.1f), Vector3(b.x * 4.5f, 0.12f, b.z * 0.28f),
+                                  dark);
+        UnitLookRenderer::AddPart(body->transform(), "propeller", PartLook::Mesh::Box,
+                                  Vector3(0.f, 0.f, b.z * 0.5f + 0.05f), Vector3(b.x * 1.6f, 0.12f, 0.05f),
+                                  Color(0.2f, 0.2f, 0.2f, 1.f));
     }
     GameObject* turret = UnitLookRenderer::AddPart(r, "turret", PartLook::Mesh::Box, turretAt, t, dark);
     // The barrel turns about its rear end, at the turret's front.
-    GameObject* barrel = UnitLookRenderer::AddPart(turret->transform(), "barrel", PartLook::Mesh::Cylinder, Vector3(0.f, 0.f, t.z * 0.5f),
-                                 Vector3(w, w, len), Darker(colour, 0.55f), Vector3(0.f, 0.f, len * 0.5f));
+    GameObject* barrel = UnitLookRenderer::AddPart(turret->transform(), "barrel", PartLook::Mesh::Cylinder,
+                                                   Vector3(0.f, 0.f, t.z * 0.5f), Vector3(w, w, len),
+                                                   Darker(colour, 0.55f), Vector3(0.f, 0.f, len * 0.5f));
     GameObject* muzzle = GameObject::Create("muzzle");
     muzzle->transform()->SetParent(barrel->transform(), false);
     muzzle->transform()->setLocalPosition(Vector3(0.f, 0.f, len + 0.05f));
@@ -119,17 +129,17 @@ std::string UnitTemplates::ProjectilePath(int side, int type) {
 void UnitTemplates::Register(const GameContent& content) {
     using engine::Resources;
     auto* muzzle = Resources::Register<Template>(
-        kMuzzleEffect, EffectTemplate("MuzzleFlash", true, 0.1f, PartLook::Mesh::Sphere, 0.35f, Color(1.f, 0.85f, 0.3f, 1.f),
-                                   UnitLookRenderer::Effect::Muzzle));
+        kMuzzleEffect, EffectTemplate("MuzzleFlash", true, 0.1f, PartLook::Mesh::Sphere, 0.35f,
+                                      Color(1.f, 0.85f, 0.3f, 1.f), UnitLookRenderer::Effect::Muzzle));
     auto* impact = Resources::Register<Template>(
-        kImpactEffect, EffectTemplate("Impact", true, 0.4f, PartLook::Mesh::Sphere, 0.5f, Color(0.9f, 0.8f, 0.6f, 1.f),
-                              UnitLookRenderer::Effect::Impact));
+        kImpactEffect, EffectTemplate("Impact", true, 0.4f, PartLook::Mesh::Sphere, 0.5f,
+                                      Color(0.9f, 0.8f, 0.6f, 1.f), UnitLookRenderer::Effect::Impact));
     auto* burst = Resources::Register<Template>(
-        kBurstEffect, EffectTemplate("Burst", true, 0.8f, PartLook::Mesh::Sphere, 2.5f, Color(1.f, 0.55f, 0.2f, 1.f),
-                             UnitLookRenderer::Effect::Burst));
+        kBurstEffect, EffectTemplate("Burst", true, 0.8f, PartLook::Mesh::Sphere, 2.5f,
+                                     Color(1.f, 0.55f, 0.2f, 1.f), UnitLookRenderer::Effect::Burst));
     auto* death = Resources::Register<Template>(
-        kDeathEffect, EffectTemplate("Explosion", false, 4.f, PartLook::Mesh::Sphere, 3.f, Color(0.35f, 0.3f, 0.28f, 1.f),
-                             UnitLookRenderer::Effect::Explosion));
+        kDeathEffect, EffectTemplate("Explosion", false, 4.f, PartLook::Mesh::Sphere, 3.f,
+                                     Color(0.35f, 0.3f, 0.28f, 1.f), UnitLookRenderer::Effect::Explosion));
 
     const int botLayer = engine::LayerMask::NameToLayer("Bot");
     for (std::size_t s = 0; s < content.sides.size(); ++s) {
@@ -151,8 +161,9 @@ void UnitTemplates::Register(const GameContent& content) {
                     b->bombRadius = unit.attack.bombRadius;
                     b->explosions = {effect};
                     const float size = unit.attack.isBomb ? 0.35f : 0.12f;
-                    UnitLookRenderer::AddPart(root.transform(), "shell", PartLook::Mesh::Sphere, Vector3::zero(), Vector3(size, size, size),
-                            Color(0.25f, 0.22f, 0.2f, 1.f));
+                    UnitLookRenderer::AddPart(root.transform(), "shell", PartLook::Mesh::Sphere,
+                                              Vector3::zero(), Vector3(size, size, size),
+                                              Color(0.25f, 0.22f, 0.2f, 1.f));
                 },
                 /*storedActive=*/false);
             const Template* projectileTemplate = Resources::Register<Template>(

@@ -43,19 +43,31 @@ TEST(OptionsTest, GoodValues) {
         {{"--headless"}, [](auto& o) { return o.headless; }, "flag"},
         {{"--frames", "0"}, [](auto& o) { return o.frames == 0; }, "zero frames is allowed"},
         {{"--frames", "120"}, [](auto& o) { return o.frames == 120; }, "separate value"},
-        {{"--frames=2147483647"}, [](auto& o) { return o.frames == 2147483647; }, "largest int, inline value"},
-        {{"--seed", "18446744073709551615"}, [](auto& o) { return o.seed == 18446744073709551615ull; }, "largest seed"},
+        {{"--frames=2147483647"},
+         [](auto& o) { return o.frames == 2147483647; },
+         "largest int, inline value"},
+        {{"--seed", "18446744073709551615"},
+         [](auto& o) { return o.seed == 18446744073709551615ull; },
+         "largest seed"},
         {{"--seed", "0"}, [](auto& o) { return o.seed == 0u; }, "seed zero is a seed"},
-        {{"--data-dir", "/tmp/a dir"}, [](auto& o) { return o.dataDir == "/tmp/a dir"; }, "path with a space"},
+        {{"--data-dir", "/tmp/a dir"},
+         [](auto& o) { return o.dataDir == "/tmp/a dir"; },
+         "path with a space"},
         {{"--lang", "zh"}, [](auto& o) { return o.lang == "zh"; }, "Chinese"},
         {{"--lang=en"}, [](auto& o) { return o.lang == "en"; }, "English"},
         {{"--windowed"}, [](auto& o) { return o.windowed; }, "windowed"},
-        {{"--size", "1280x720"}, [](auto& o) { return o.width == 1280 && o.height == 720 && o.sizeGiven; }, "size"},
-        {{"--size", "160X16384"}, [](auto& o) { return o.width == 160 && o.height == 16384; }, "bounds and capital X"},
+        {{"--size", "1280x720"},
+         [](auto& o) { return o.width == 1280 && o.height == 720 && o.sizeGiven; },
+         "size"},
+        {{"--size", "160X16384"},
+         [](auto& o) { return o.width == 160 && o.height == 16384; },
+         "bounds and capital X"},
         {{"--screenshot", "shot.png"}, [](auto& o) { return o.screenshot == "shot.png"; }, "screenshot"},
         {{"--scene", "Battle"}, [](auto& o) { return o.scene == "Battle"; }, "scene"},
         {{"--host", "pipe"}, [](auto& o) { return o.host == "pipe"; }, "host over stdin/stdout"},
-        {{"--host=pipe:/tmp/h.sock"}, [](auto& o) { return o.host == "pipe:/tmp/h.sock"; }, "host over a socket"},
+        {{"--host=pipe:/tmp/h.sock"},
+         [](auto& o) { return o.host == "pipe:/tmp/h.sock"; },
+         "host over a socket"},
         {{"--help"}, [](auto& o) { return o.help; }, "help"},
         {{"--frames", "5", "--frames", "9"}, [](auto& o) { return o.frames == 9; }, "the last one wins"},
         {{"--headless", "--frames", "3", "--seed", "42", "--screenshot", "x.png"},
@@ -109,7 +121,8 @@ TEST(OptionsTest, BadValuesAndUnknownOptions) {
     for (const Row& r : rows) {
         const auto parsed = ParseOptions(r.args);
         EXPECT_FALSE(parsed.options) << r.why;
-        EXPECT_NE(parsed.error.find(r.errorPart), std::string::npos) << r.why << ": got '" << parsed.error << "'";
+        EXPECT_NE(parsed.error.find(r.errorPart), std::string::npos)
+            << r.why << ": got '" << parsed.error << "'";
         EXPECT_EQ(parsed.error.find('\n'), std::string::npos) << r.why << ": the error is one line";
     }
 }

@@ -1,12 +1,11 @@
 // Spawned armies, placed units, target assignment and the loss check.
-#include "tests/battle/BattleFixture.h"
-
 #include <set>
 
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/Physics.h"
 #include "game/battle/BattleField.h"
+#include "tests/battle/BattleFixture.h"
 
 using namespace toyfront;
 using engine::Vector3;
@@ -17,7 +16,8 @@ class ArmySpawnerTest : public test::BattleTest {
 protected:
     // Every unit type of the side costs `cost` and, if given, is of one kind only.
     void SetCosts(int side, int cost) {
-        for (VehicleInfo& v : pd->countrys[static_cast<std::size_t>(side)].possibleVehicles) v.pointsCost = cost;
+        for (VehicleInfo& v : pd->countrys[static_cast<std::size_t>(side)].possibleVehicles)
+            v.pointsCost = cost;
     }
     // Keeps only ground unit types for the side, so that rows are easy to read.
     void OnlyGround(int side) {
@@ -111,11 +111,13 @@ TEST_F(ArmySpawnerTest, ComputerArmiesGrowStrongerAlongTheCampaign) {
     };
     // trunc(mission / 60 * 10) - 2 with ten steps a parameter.
     const Row rows[] = {{0, -2}, {5, -2}, {6, -1}, {30, 3}, {59, 7}};
-    for (const Row& r : rows) EXPECT_EQ(BotController::CampaignUpgradeLevels(r.mission), std::vector<int>(5, r.level)) << r.mission;
+    for (const Row& r : rows)
+        EXPECT_EQ(BotController::CampaignUpgradeLevels(r.mission), std::vector<int>(5, r.level)) << r.mission;
 
     Load(GameType::Deafult, 0, 1, 0);
     for (Bot* b : bc->teamsInfos[1].botsTanks) {
-        const auto& p = pd->countrys[1].possibleVehicles[static_cast<std::size_t>(b->idInCountry)].startParams;
+        const auto& p =
+            pd->countrys[1].possibleVehicles[static_cast<std::size_t>(b->idInCountry)].startParams;
         EXPECT_FLOAT_EQ(b->maxArmor, p[0] * 0.9f) << "level -2 lowers the armour by 10%";
         EXPECT_FLOAT_EQ(b->reload, p[3] * 1.05f);
     }
@@ -128,7 +130,8 @@ TEST_F(ArmySpawnerTest, ArtilleryAimsAtPlanesFirstAndOtherUnitsAtGroundUnits) {
     Bot* plane = Spawn(0, 0, TypeOf(0, BotType::Plane), Vector3(40.f, 20.f, -60.f));
     Bot* enemyPlane = Spawn(1, 1, TypeOf(1, BotType::Plane), Vector3(60.f, 20.f, 60.f));
     std::set<Bot*> enemyGround;
-    for (int i = 0; i < 3; ++i) enemyGround.insert(Spawn(1, 1, TypeOf(1, BotType::Tank), Vector3(50.f + 4.f * i, 0.f, 60.f)));
+    for (int i = 0; i < 3; ++i)
+        enemyGround.insert(Spawn(1, 1, TypeOf(1, BotType::Tank), Vector3(50.f + 4.f * i, 0.f, 60.f)));
     Spawn(1, 1, TypeOf(1, BotType::Artillery), Vector3(30.f, 0.f, 60.f));
     for (int round = 0; round < 10; ++round) {
         bc->SetRandomTarget(art, bc->teamsInfos[1]);

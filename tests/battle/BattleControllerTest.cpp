@@ -1,7 +1,6 @@
 // The battle flow: set-up, start, the decision, the delayed result and its reward.
-#include "tests/battle/BattleFixture.h"
-
 #include "game/battle/BattleField.h"
+#include "tests/battle/BattleFixture.h"
 
 using namespace toyfront;
 
@@ -123,7 +122,8 @@ TEST_F(BattleControllerTest, TheSingleKindTestLooksAtTheSoundClassesOfTeamZeroAt
         int expected;
     };
     const int rifle = TypeNamed(0, "Rifleman"), mg = TypeNamed(0, "Machinegunner");  // Rifle, Auto
-    const Row rows[] = {{"two riflemen are one kind", {rifle, rifle}, 1}, {"rifle and machine gun are two", {rifle, mg}, 0}};
+    const Row rows[] = {{"two riflemen are one kind", {rifle, rifle}, 1},
+                        {"rifle and machine gun are two", {rifle, mg}, 0}};
     for (const Row& r : rows) {
         Restart();
         Load(GameType::Deafult);
@@ -208,7 +208,7 @@ TEST_F(BattleControllerTest, SandboxPairingIsCountedOnlyForTwoDifferentSingleSid
     struct Row {
         const char* why;
         std::vector<int> team0, team1;  // units per side
-        int a, b;                        // the pair counted, or -1
+        int a, b;                       // the pair counted, or -1
     };
     const Row rows[] = {
         {"team 0 of sides 1 and 2", {0, 2, 1}, {3, 0, 0}, -1, -1},

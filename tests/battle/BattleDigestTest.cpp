@@ -21,8 +21,8 @@ std::string Digest(const SimulationResult& r) {
     for (std::size_t t = 0; t < r.teams.size(); ++t) {
         const TeamResult& tr = r.teams[t];
         out << "; team " << t << " " << tr.aliveTanks << "/" << tr.startTanks << " " << tr.alivePlanes << "/"
-            << tr.startPlanes << " " << tr.aliveArts << "/" << tr.startArts << " shots " << tr.shots << " hits "
-            << tr.hits << " damage " << tr.damage;
+            << tr.startPlanes << " " << tr.aliveArts << "/" << tr.startArts << " shots " << tr.shots
+            << " hits " << tr.hits << " damage " << tr.damage;
     }
     out << "; reward " << r.reward << " exp " << r.exp << " coins " << r.coins;
     return out.str();
@@ -56,9 +56,10 @@ TEST_F(BattleDigestTest, ASeededCampaignBattleReplaysExactlyAndMatchesItsPinnedR
     s.points = 400;
     const std::string first = RunOnce(s);
     EXPECT_EQ(RunOnce(s), first) << "same seed, same battle";
-    EXPECT_EQ(first,
-              "winner 0 after 37.60 s; team 0 2/3 1/1 1/1 shots 64 hits 21 damage 535.50; team 1 0/3 1/1 0/0 shots "
-              "30 hits 5 damage 242.30; reward 180 exp 50 coins 180");
+    EXPECT_EQ(
+        first,
+        "winner 0 after 37.60 s; team 0 2/3 1/1 1/1 shots 64 hits 21 damage 535.50; team 1 0/3 1/1 0/0 shots "
+        "30 hits 5 damage 242.30; reward 180 exp 50 coins 180");
     s.seed = 8;
     EXPECT_NE(RunOnce(s), first) << "another seed, another battle";
 }

@@ -1,6 +1,4 @@
 // One unit: its values and upgrades, damage, death, and the chase and fire loops.
-#include "tests/battle/BattleFixture.h"
-
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshObstacle.h"
 #include "engine/physics/Collider.h"
@@ -10,6 +8,7 @@
 #include "game/battle/BattleField.h"
 #include "game/battle/DestroyObject.h"
 #include "game/battle/Weapon.h"
+#include "tests/battle/BattleFixture.h"
 
 using namespace toyfront;
 using engine::Vector3;
@@ -82,7 +81,8 @@ TEST_F(CombatUnitTest, DamageIsScaledByOnePlusTheDefenceFactorAndRepairStopsAtFu
     };
     float x = 40.f;
     for (const Row& r : rows) {
-        Bot* b = Spawn(1, 1, TypeOf(1, r.kind), Vector3(x += 6.f, r.kind == BotType::Plane ? 20.f : 0.f, 60.f));
+        Bot* b =
+            Spawn(1, 1, TypeOf(1, r.kind), Vector3(x += 6.f, r.kind == BotType::Plane ? 20.f : 0.f, 60.f));
         b->SetStartParams({100.f, r.defence, 10.f, 2.f, 40.f});
         if (r.change > 0.f) b->curArmor = 50.f;
         const float healthBefore = bc->teamsInfos[1].totalTanksHealth();
@@ -179,13 +179,16 @@ TEST_F(CombatUnitTest, PlanesAndArtilleryFireOneSecondAfterGettingATargetAtAnyRa
         const char* why;
         BotType kind;
     };
-    const Row rows[] = {{"a plane 500 units away", BotType::Plane}, {"artillery 500 units away", BotType::Artillery}};
+    const Row rows[] = {{"a plane 500 units away", BotType::Plane},
+                        {"artillery 500 units away", BotType::Artillery}};
     for (const Row& r : rows) {
         Restart();
         LoadEmptyField();
-        Bot* shooter = Spawn(0, 0, TypeOf(0, r.kind), Vector3(-150.f, r.kind == BotType::Plane ? 20.f : 0.f, -140.f));
+        Bot* shooter =
+            Spawn(0, 0, TypeOf(0, r.kind), Vector3(-150.f, r.kind == BotType::Plane ? 20.f : 0.f, -140.f));
         Bot* target = Spawn(1, 1, TypeOf(1, BotType::Tank), Vector3(150.f, 0.f, 140.f));
-        ASSERT_GT(Vector3::Distance(shooter->transform()->position(), target->transform()->position()), 400.f);
+        ASSERT_GT(Vector3::Distance(shooter->transform()->position(), target->transform()->position()),
+                  400.f);
         RunFrames(1);
         shooter->SetTarget(target->transform());
         RunSeconds(0.95f);

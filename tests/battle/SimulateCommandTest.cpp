@@ -1,12 +1,10 @@
 // `toyfront simulate`: its arguments, its JSON result, its profile handling and bad content.
 #include <gtest/gtest.h>
-
-#include <nlohmann/json.hpp>
-
 #include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -61,7 +59,8 @@ TEST(SimulateCommandTest, AWrongArgumentGetsOneLineAndStatusTwo) {
         {{"--side", "5"}, "--side must be from 0 to 2"},
         {{"--mission", "60"}, "--mission must be from 0 to 59"},
         {{"--side", "1", "--enemy", "1"}, "--enemy must differ from --side in a campaign battle"},
-        {{"--player-army", "/nonexistent/army.json"}, "--player-army: /nonexistent/army.json: $: file not found"},
+        {{"--player-army", "/nonexistent/army.json"},
+         "--player-army: /nonexistent/army.json: $: file not found"},
     };
     for (const Row& r : rows) {
         const Outcome o = Simulate(r.args);
@@ -148,8 +147,8 @@ TEST(SimulateCommandTest, AScriptedArmyIsPlacedAsListed) {
 
 TEST(SimulateCommandTest, ASandboxBattlePlacesBothSidesAndCountsThePairing) {
     TempDir data;
-    const Outcome o = Simulate({"--mode", "sandbox", "--side", "2", "--enemy", "0", "--points", "250", "--seed", "5",
-                                "--json", "--data-dir", data.path().string()});
+    const Outcome o = Simulate({"--mode", "sandbox", "--side", "2", "--enemy", "0", "--points", "250",
+                                "--seed", "5", "--json", "--data-dir", data.path().string()});
     ASSERT_EQ(o.status, 0) << o.err;
     const json j = json::parse(o.out);
     EXPECT_TRUE(j["winner"].is_number_integer());

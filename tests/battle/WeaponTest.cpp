@@ -1,7 +1,5 @@
 // Weapons, pooled projectiles and the three hit shapes: hits are decided at launch and land
 // after the flight time.
-#include "tests/battle/BattleFixture.h"
-
 #include "engine/core/Resources.h"
 #include "engine/physics/BoxCollider.h"
 #include "game/battle/BattleField.h"
@@ -11,6 +9,7 @@
 #include "game/battle/Weapon.h"
 #include "game/scenes/PartLook.h"
 #include "game/scenes/UnitTemplates.h"
+#include "tests/battle/BattleFixture.h"
 
 using namespace toyfront;
 using engine::Quaternion;
@@ -182,13 +181,17 @@ TEST_F(WeaponTest, ProjectileRangeFollowsTheUnitKind) {
         BotType kind;
         float detect, range;
     };
-    const Row rows[] = {{BotType::Tank, 40.f, 100.f}, {BotType::Tank, 150.f, 150.f}, {BotType::Plane, 300.f, 100.f},
-                        {BotType::Artillery, 60.f, 120.f}, {BotType::None, 30.f, 30.f}};
+    const Row rows[] = {{BotType::Tank, 40.f, 100.f},
+                        {BotType::Tank, 150.f, 150.f},
+                        {BotType::Plane, 300.f, 100.f},
+                        {BotType::Artillery, 60.f, 120.f},
+                        {BotType::None, 30.f, 30.f}};
     Bot* shooter = Shooter(AttackType::Straight, false, 50.f, 1.f);
     for (const Row& r : rows) {
         shooter->weapon->SetBulletRange(r.detect, r.kind);
         for (auto& ref : shooter->weapon->pool->instances)
-            EXPECT_EQ(ref->GetComponent<Bullet>()->range, r.range) << static_cast<int>(r.kind) << " " << r.detect;
+            EXPECT_EQ(ref->GetComponent<Bullet>()->range, r.range)
+                << static_cast<int>(r.kind) << " " << r.detect;
     }
 }
 
@@ -213,8 +216,8 @@ TEST_F(WeaponTest, TemplatesAreToyModelsWithPooledProjectilesStoredInactive) {
                 engine::Resources::Find<engine::Template>(UnitTemplates::UnitPath(side, static_cast<int>(t)));
             ASSERT_NE(unit, nullptr);
             EXPECT_EQ(unit->name()[0], static_cast<char>('0' + side));
-            const engine::Template* projectile =
-                engine::Resources::Find<engine::Template>(UnitTemplates::ProjectilePath(side, static_cast<int>(t)));
+            const engine::Template* projectile = engine::Resources::Find<engine::Template>(
+                UnitTemplates::ProjectilePath(side, static_cast<int>(t)));
             ASSERT_NE(projectile, nullptr);
             EXPECT_FALSE(projectile->storedActive());
         }

@@ -58,8 +58,8 @@ engine::Vector3 Chroma(const Color& c) {
 
 // Unit pixels of one team inside rect: those that change when the units are hidden and whose
 // chroma is near the team colour and nearer to it than to the other team's.
-int TeamPixels(const FrameCapture& withUnits, const FrameCapture& without, const Color& team, const Color& other,
-               int x0, int y0, int x1, int y1) {
+int TeamPixels(const FrameCapture& withUnits, const FrameCapture& without, const Color& team,
+               const Color& other, int x0, int y0, int x1, int y1) {
     const engine::Vector3 want = Chroma(team), not_ = Chroma(other);
     int n = 0;
     for (int y = y0; y < y1; ++y)
@@ -92,7 +92,8 @@ void Dump(const FrameCapture& f, const char* name) {
 class BattleScreenTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        if (!Surface()) Surface() = engine::RenderWindow::Open({.width = kWidth, .height = kHeight, .headless = true});
+        if (!Surface())
+            Surface() = engine::RenderWindow::Open({.width = kWidth, .height = kHeight, .headless = true});
     }
 
     void SetUp() override {
@@ -132,7 +133,8 @@ protected:
     void OverviewCamera() {
         if (auto* orbit = camera->gameObject()->GetComponent<CameraOrbit>()) orbit->setEnabled(false);
         BattleField* field = GameController::instance->currentBattleField();
-        const engine::Vector3 own = field->startPoints[0]->position(), enemy = field->startPoints[1]->position();
+        const engine::Vector3 own = field->startPoints[0]->position(),
+                              enemy = field->startPoints[1]->position();
         const float x = (own.x + enemy.x) * 0.5f;
         camera->transform()->setPosition(engine::Vector3(x, 42.f, own.z - 55.f));
         camera->transform()->LookAt(engine::Vector3(x, 0.f, own.z * 0.15f));
@@ -154,11 +156,13 @@ protected:
         BattleField* field = GameController::instance->currentBattleField();
         ASSERT_NE(field, nullptr);
         for (engine::GameObject* zone : field->sandboxSpawnZoneGOs) {
-            const engine::Bounds b = zone->GetComponent<engine::MeshRenderer>()
-                                         ? zone->GetComponent<engine::MeshRenderer>()->bounds()
-                                         : engine::Bounds(zone->transform()->position(), engine::Vector3::zero());
+            const engine::Bounds b =
+                zone->GetComponent<engine::MeshRenderer>()
+                    ? zone->GetComponent<engine::MeshRenderer>()->bounds()
+                    : engine::Bounds(zone->transform()->position(), engine::Vector3::zero());
             for (int i = 0; i < 4; ++i) {
-                const engine::Vector3 corner(i & 1 ? b.max().x : b.min().x, 0.f, i & 2 ? b.max().z : b.min().z);
+                const engine::Vector3 corner(i & 1 ? b.max().x : b.min().x, 0.f,
+                                             i & 2 ? b.max().z : b.min().z);
                 const engine::Vector3 s = camera->WorldToScreenPoint(corner);
                 if (s.z <= 0.f) continue;
                 x0 = std::min(x0, static_cast<int>(s.x));

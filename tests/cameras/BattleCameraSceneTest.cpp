@@ -138,7 +138,8 @@ TEST_F(BattleCameraSceneTest, CampaignOpensWithTheGlideToThePlayersStartPoint) {
 TEST_F(BattleCameraSceneTest, SandboxVisitsOneSpawnPointAfterTheOther) {
     Load(GameType::Sandbox);
     engine::Transform* look = field->objectToLookCameraTransform;
-    EXPECT_VEC_NEAR(field->startPoints[0]->position(), look->position(), 1e-3f) << "over the first spawn point";
+    EXPECT_VEC_NEAR(field->startPoints[0]->position(), look->position(), 1e-3f)
+        << "over the first spawn point";
     EXPECT_TRUE(move->isCanMove);
     EXPECT_EQ(1, hud.shown) << "the battle controller opens the first list itself";
     runtime->RunFrames(30);

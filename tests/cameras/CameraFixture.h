@@ -113,8 +113,9 @@ inline ::testing::AssertionResult Near(const engine::Vector3& expected, const en
     if (std::fabs(expected.x - actual.x) <= tol && std::fabs(expected.y - actual.y) <= tol &&
         std::fabs(expected.z - actual.z) <= tol)
         return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "expected (" << expected.x << ", " << expected.y << ", " << expected.z
-                                         << "), got (" << actual.x << ", " << actual.y << ", " << actual.z << ")";
+    return ::testing::AssertionFailure()
+           << "expected (" << expected.x << ", " << expected.y << ", " << expected.z << "), got (" << actual.x
+           << ", " << actual.y << ", " << actual.z << ")";
 }
 
 }  // namespace toyfront::test

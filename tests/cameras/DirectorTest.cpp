@@ -36,11 +36,11 @@ protected:
 
     // What one opening move looked like, frame by frame.
     struct Trace {
-        double firstMoved = -1;     // game time of the first frame the look target left its place
-        double canMove = -1;        // game time pan was unlocked
-        double peakTime = -1;       // game time of the largest distance
+        double firstMoved = -1;  // game time of the first frame the look target left its place
+        double canMove = -1;     // game time pan was unlocked
+        double peakTime = -1;    // game time of the largest distance
         float peak = 0.f;
-        double menuShown = -1;      // game time the unit list was shown
+        double menuShown = -1;                            // game time the unit list was shown
         std::vector<std::pair<double, float>> distances;  // (game time, orbit distance) per frame
         float DistanceAt(double time) const {
             for (const auto& [at, d] : distances)
@@ -73,7 +73,8 @@ TEST_F(DirectorTest, PlacesRigAndHandsOverTheLookTarget) {
     SetUpCampaign(0);
     EXPECT_EQ(startPlacement, director->firstObsevPositionTransform.get());
     EXPECT_VEC_NEAR(kStartCamera, director->transform()->position());
-    EXPECT_LT(engine::Quaternion::Angle(startPlacement->rotation(), director->transform()->rotation()), 0.01f);
+    EXPECT_LT(engine::Quaternion::Angle(startPlacement->rotation(), director->transform()->rotation()),
+              0.01f);
 
     EXPECT_EQ(look, orbit->target.get());
     EXPECT_EQ(look, move->target.get());
@@ -268,7 +269,8 @@ TEST_F(DirectorTest, RigDestroyedDuringTheMove) {
 }
 
 TEST_F(CameraTest, DirectorWithoutRigPartsLogsAndDoesNothing) {
-    engine::GameObject* bare = Build("Bare", [](engine::GameObject& root) { root.AddComponent<CameraController>(); });
+    engine::GameObject* bare =
+        Build("Bare", [](engine::GameObject& root) { root.AddComponent<CameraController>(); });
     auto* c = bare->GetComponent<CameraController>();
     engine::Transform* t = Marker("T", Vector3(1.f, 2.f, 3.f));
     engine::LogCapture log;

@@ -123,7 +123,8 @@ TEST_F(FreeCamTest, PulledInCameraHeightDuringTheUpdate) {
         EXPECT_GT(probe->seen, 1.f) << r.why << ": never dropped to the ground";
         // The orbit re-places the camera from the pulled-in distance after every frame.
         const Vector3 aim = look->position() + Vector3(0.f, 2.f, 0.f);
-        EXPECT_NEAR(orbit->distance, Vector3::Distance(aim, freeCam->transform()->position()), 1e-3f) << r.why;
+        EXPECT_NEAR(orbit->distance, Vector3::Distance(aim, freeCam->transform()->position()), 1e-3f)
+            << r.why;
     }
 }
 

@@ -165,7 +165,8 @@ TEST_F(CameraTest, SetTargetPicksRectangleAndZoomLimitsByMode) {
         EXPECT_EQ(lookTarget, move->target.get());
         EXPECT_EQ(lookTarget, freeCam->target.get());
         EXPECT_VEC_NEAR(Vector3(4.f, 5.f, 6.f), move->startPosition);
-        EXPECT_VEC_NEAR(Vector3(1.f, 0.f, 1.f), lookTarget->position()) << "SetTarget does not move the target";
+        EXPECT_VEC_NEAR(Vector3(1.f, 0.f, 1.f), lookTarget->position())
+            << "SetTarget does not move the target";
     }
 }
 

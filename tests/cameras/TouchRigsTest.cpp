@@ -267,7 +267,8 @@ TEST_F(WalkerTest, FollowsTheGroundAheadAndKeepsItsHeightOverAGap) {
         float expectedHeight;
         const char* why;
     };
-    const Row rows[] = {{true, 1.f, "steps down onto the ground"}, {false, 3.f, "no ground: no fall to zero"}};
+    const Row rows[] = {{true, 1.f, "steps down onto the ground"},
+                        {false, 3.f, "no ground: no fall to zero"}};
     for (const Row& r : rows) {
         TearDown();
         SetUp();
@@ -305,10 +306,12 @@ TEST_F(CameraTest, DragAreaReportsDragSpeed) {
          [] { Input::FeedMousePosition(Vector2(110.f, 100.f)); }, 1.f, 0.f},
         {"half the speed upwards", [] { Input::FeedMousePosition(Vector2(110.f, 105.f)); }, 0.f, 0.5f},
         {"held still", [] {}, 0.f, 0.f},
-        {"released while moving", [] {
+        {"released while moving",
+         [] {
              Input::FeedMouseButton(0, false);
              Input::FeedMousePosition(Vector2(200.f, 200.f));
-         }, 0.f, 0.f},
+         },
+         0.f, 0.f},
     };
     Input::FeedMousePosition(Vector2(100.f, 100.f));
     Input::FeedMouseButton(0, true);

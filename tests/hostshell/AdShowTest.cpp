@@ -1,9 +1,9 @@
 // AdShow: the placements, the bilingual alert and pick, and the day count.
 #include <gtest/gtest.h>
 
+#include "HostFixture.h"
 #include "engine/core/Log.h"
 #include "game/hostshell/AdShow.h"
-#include "HostFixture.h"
 
 namespace toyfront::test {
 namespace {

@@ -23,12 +23,16 @@ ChannelFields Filled() {
 TEST(ChannelRecordTest, AFullRecordSetsEveryField) {
     ChannelFields f;
     std::string error;
-    ASSERT_TRUE(ChannelRecordReader::Read(R"({"channelName":"oppo","mail":"help@toyfront.example","moreGames":true,
+    ASSERT_TRUE(
+        ChannelRecordReader::Read(R"({"channelName":"oppo","mail":"help@toyfront.example","moreGames":true,
         "ysclBtn":true,"showMail":true,"showAdIcon":true,"showExit":true,"showLogout":true,"platform":"Android",
-        "showSideCard":true,"safeSize":44})", f, error)) << error;
+        "showSideCard":true,"safeSize":44})",
+                                  f, error))
+        << error;
     EXPECT_EQ(f.initChannel, Channel::oppo);
     EXPECT_EQ(f.mail, "help@toyfront.example");
-    EXPECT_TRUE(f.moreGames && f.ysclBtn && f.showMail && f.showAdIcon && f.showExit && f.showLogout && f.showSideCard);
+    EXPECT_TRUE(f.moreGames && f.ysclBtn && f.showMail && f.showAdIcon && f.showExit && f.showLogout &&
+                f.showSideCard);
     EXPECT_EQ(f.platform, Platform::Android);
     EXPECT_EQ(f.safeSize, 44);
     EXPECT_FALSE(f.showAdView || f.showAdIconView) << "no record sets these";
@@ -37,7 +41,8 @@ TEST(ChannelRecordTest, AFullRecordSetsEveryField) {
 TEST(ChannelRecordTest, MissingMembersAndNullTakeTheDefaultsUnknownOnesAreIgnored) {
     ChannelFields f = Filled();
     std::string error;
-    ASSERT_TRUE(ChannelRecordReader::Read(R"({"mail":null,"somethingNew":[1,2],"showExit":true})", f, error)) << error;
+    ASSERT_TRUE(ChannelRecordReader::Read(R"({"mail":null,"somethingNew":[1,2],"showExit":true})", f, error))
+        << error;
     ChannelFields want;
     want.showExit = true;
     EXPECT_EQ(f, want);
@@ -51,11 +56,14 @@ TEST(ChannelRecordTest, EnumerationsByMemberNameOrDecimalValue) {
         Platform platform;
         const char* why;
     } rows[] = {
-        {R"({"channelName":"xiaomi_o_rpk","platform":"Ohter"})", true, Channel::xiaomi_o_rpk, Platform::Ohter, "names"},
+        {R"({"channelName":"xiaomi_o_rpk","platform":"Ohter"})", true, Channel::xiaomi_o_rpk, Platform::Ohter,
+         "names"},
         {R"({"channelName":"7","platform":"5"})", true, Channel::oppo, Platform::Pc, "decimal text"},
-        {R"({"channelName":"007"})", true, Channel::oppo, Platform::Null, "leading zeros are still the value"},
+        {R"({"channelName":"007"})", true, Channel::oppo, Platform::Null,
+         "leading zeros are still the value"},
         {R"({"channelName":25,"platform":0})", true, Channel::other, Platform::Android, "JSON numbers"},
-        {R"({"channelName":"Null","platform":"Null"})", true, Channel::Null, Platform::Null, "Null is a member"},
+        {R"({"channelName":"Null","platform":"Null"})", true, Channel::Null, Platform::Null,
+         "Null is a member"},
         {R"({"channelName":"Oppo"})", false, Channel::huawei, Platform::Ios, "names are case-sensitive"},
         {R"({"channelName":"26"})", false, Channel::huawei, Platform::Ios, "a value no member has"},
         {R"({"channelName":"-1"})", false, Channel::huawei, Platform::Ios, "negative text"},
@@ -83,7 +91,8 @@ TEST(ChannelRecordTest, AFaultStopsAtTheFaultyValueKeepingWhatWasReadBefore) {
     ChannelFields f = Filled();
     std::string error;
     EXPECT_FALSE(ChannelRecordReader::Read(
-        R"({"safeSize":5,"showSideCard":false,"platform":"Windows","showLogout":false,"channelName":"vivo"})", f, error));
+        R"({"safeSize":5,"showSideCard":false,"platform":"Windows","showLogout":false,"channelName":"vivo"})",
+        f, error));
     EXPECT_NE(error.find("platform"), std::string::npos) << error;
     EXPECT_EQ(f.initChannel, Channel::vivo);
     EXPECT_EQ(f.mail, "") << "missing before the fault: default";
@@ -119,7 +128,8 @@ TEST(ChannelRecordTest, ValuesOfTheWrongTypeOrOutOfRangeAreFaults) {
     }
     ChannelFields f;
     std::string error;
-    const std::string longMail = "{\"mail\":\"" + std::string(ChannelRecordReader::kMaxMailBytes + 1, 'm') + "\"}";
+    const std::string longMail =
+        "{\"mail\":\"" + std::string(ChannelRecordReader::kMaxMailBytes + 1, 'm') + "\"}";
     EXPECT_FALSE(ChannelRecordReader::Read(longMail, f, error));
     EXPECT_TRUE(ChannelRecordReader::Read(R"({"safeSize":4096})", f, error)) << "the cap itself is allowed";
 }

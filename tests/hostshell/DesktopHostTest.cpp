@@ -5,6 +5,7 @@
 #include <fstream>
 #include <random>
 
+#include "HostFixture.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Button.h"
@@ -16,7 +17,6 @@
 #include "game/hostshell/DesktopHostShell.h"
 #include "game/hostshell/HeadlessHostView.h"
 #include "game/hostshell/TarnelNaviteAdData.h"
-#include "HostFixture.h"
 
 namespace toyfront::test {
 namespace {
@@ -57,7 +57,8 @@ TEST_F(DesktopHostTest, AVideoWatchedToTheEndAnswersWatched) {
     DesktopHostShell& shell = Install(5);
     auto& view = static_cast<HeadlessHostView&>(shell.view());
     std::vector<bool> got;
-    ClientIdeSystem::Control("ADShowVideo", "Brawns", true, VideoCallback([&](bool ok) { got.push_back(ok); }));
+    ClientIdeSystem::Control("ADShowVideo", "Brawns", true,
+                             VideoCallback([&](bool ok) { got.push_back(ok); }));
     EXPECT_TRUE(view.advertShown());
     EXPECT_EQ(view.advertTag(), "Brawns");
     rt.RunFor(4.5f);
@@ -72,7 +73,8 @@ TEST_F(DesktopHostTest, TheCountdownRunsOnRealTimeWhileTheGameIsPaused) {
     Install(1);
     engine::Time::setTimeScale(0);
     std::vector<bool> got;
-    ClientIdeSystem::Control("ADShowVideo", "Coins", true, VideoCallback([&](bool ok) { got.push_back(ok); }));
+    ClientIdeSystem::Control("ADShowVideo", "Coins", true,
+                             VideoCallback([&](bool ok) { got.push_back(ok); }));
     rt.RunFor(1.2f);
     engine::Time::setTimeScale(1);
     EXPECT_EQ(got, std::vector<bool>{true});
@@ -95,9 +97,11 @@ TEST_F(DesktopHostTest, ClosingTheAdvertEarlyAnswersNotWatched) {
 TEST_F(DesktopHostTest, ASecondRequestJoinsTheAdvertOnScreen) {
     DesktopHostShell& shell = Install(2);
     std::vector<std::string> got;
-    ClientIdeSystem::Control("ADShowVideo", "Coins", true, VideoCallback([&](bool) { got.push_back("first"); }));
+    ClientIdeSystem::Control("ADShowVideo", "Coins", true,
+                             VideoCallback([&](bool) { got.push_back("first"); }));
     rt.RunFor(1);
-    ClientIdeSystem::Control("ADShowVideo", "Brawns", true, VideoCallback([&](bool) { got.push_back("second"); }));
+    ClientIdeSystem::Control("ADShowVideo", "Brawns", true,
+                             VideoCallback([&](bool) { got.push_back("second"); }));
     EXPECT_EQ(static_cast<HeadlessHostView&>(shell.view()).advertTag(), "Coins") << "not restarted";
     rt.RunFor(1.2f);
     EXPECT_EQ(got, std::vector<std::string>{"second"}) << "one slot: the later callback, called once";
@@ -123,7 +127,8 @@ TEST_F(DesktopHostTest, TheChannelFileAnswersChannelInfo) {
     dir.Write("channel.json", R"({"channelName":"test","showExit":true,"safeSize":24,"operateChance":0})");
     Install();
     std::vector<ChannelObj> got;
-    ClientIdeSystem::Control("onChannelInfo", ChannelCallback([&](const ChannelObj& c) { got.push_back(c); }));
+    ClientIdeSystem::Control("onChannelInfo",
+                             ChannelCallback([&](const ChannelObj& c) { got.push_back(c); }));
     rt.RunFrames(2);
     ASSERT_EQ(got.size(), 1u);
     EXPECT_EQ(got[0].initChannel(), Channel::test);
@@ -142,7 +147,8 @@ TEST_F(DesktopHostTest, WithoutAUsableChannelFileTheGameGetsItsDefaults) {
         EXPECT_EQ(shell.channelRecord(), "");
         EXPECT_TRUE(log.Contains("channel.json")) << content;
         std::vector<int> insets;
-        ClientIdeSystem::Control("onChannelInfo", ChannelCallback([&](const ChannelObj& c) { insets.push_back(c.safeSize()); }));
+        ClientIdeSystem::Control(
+            "onChannelInfo", ChannelCallback([&](const ChannelObj& c) { insets.push_back(c.safeSize()); }));
         rt.RunFrames(2);
         EXPECT_EQ(insets, std::vector<int>{0}) << content;
     }
@@ -153,7 +159,8 @@ TEST_F(DesktopHostTest, PrivacyTextAndNotices) {
     DesktopHostShell& shell = Install();
     auto& view = static_cast<HeadlessHostView&>(shell.view());
     std::vector<std::string> texts;
-    ClientIdeSystem::Control("YinSiZhengCeVal", TextCallback([&](const std::string& t) { texts.push_back(t); }));
+    ClientIdeSystem::Control("YinSiZhengCeVal",
+                             TextCallback([&](const std::string& t) { texts.push_back(t); }));
     AdShow::AdYscl();
     AdShow::AdAlert("金币+1000", "Coins +1000");
     LanguageManager::mLanguage = Language::Chinese;
@@ -173,7 +180,8 @@ TEST_F(DesktopHostTest, PrivacyTextAndNotices) {
 TEST_F(DesktopHostTest, WithoutAPrivacyFileThePolicyTextIsMinusOne) {
     Install();
     std::vector<std::string> texts;
-    ClientIdeSystem::Control("YinSiZhengCeVal", TextCallback([&](const std::string& t) { texts.push_back(t); }));
+    ClientIdeSystem::Control("YinSiZhengCeVal",
+                             TextCallback([&](const std::string& t) { texts.push_back(t); }));
     rt.RunFrames(2);
     EXPECT_EQ(texts, std::vector<std::string>{"-1"});
 }
@@ -290,7 +298,8 @@ TEST_F(DesktopHostTest, TheCanvasViewShowsTheAdvertToastAndPolicy) {
 
     LanguageManager::mLanguage = Language::Chinese;
     std::vector<bool> got;
-    ClientIdeSystem::Control("ADShowVideo", "Coins", true, VideoCallback([&](bool ok) { got.push_back(ok); }));
+    ClientIdeSystem::Control("ADShowVideo", "Coins", true,
+                             VideoCallback([&](bool ok) { got.push_back(ok); }));
     engine::GameObject* root = view.root();
     ASSERT_NE(root, nullptr);
     EXPECT_TRUE(root->survivesSceneLoad());
@@ -319,7 +328,11 @@ TEST_F(DesktopHostTest, TheCanvasViewShowsTheAdvertToastAndPolicy) {
     engine::GameObject* privacy = root->transform()->Find("Privacy")->gameObject();
     EXPECT_TRUE(privacy->activeSelf());
     EXPECT_EQ(TextUnder(root, "Privacy/Frame/Viewport/Content/Text")->text(), "Line one.\nLine two.");
-    root->transform()->Find("Privacy/Frame/Close")->gameObject()->GetComponent<engine::Button>()->onClick.Invoke();
+    root->transform()
+        ->Find("Privacy/Frame/Close")
+        ->gameObject()
+        ->GetComponent<engine::Button>()
+        ->onClick.Invoke();
     EXPECT_FALSE(privacy->activeSelf());
 }
 

@@ -1,9 +1,9 @@
 // ClientIdeSystem: what each overload sends and where its callback goes.
 #include <gtest/gtest.h>
 
+#include "HostFixture.h"
 #include "engine/core/Log.h"
 #include "game/hostshell/ClientIdeSystem.h"
-#include "HostFixture.h"
 
 namespace toyfront::test {
 namespace {
@@ -18,26 +18,44 @@ TEST_F(GatewayTest, EachOverloadSendsItsOperation) {
         Call want;
         const char* why;
     } rows[] = {
-        {[] { ClientIdeSystem::Control("onReqOperate", 3); }, {"onReqOperate", "3"}, "an index as decimal text"},
+        {[] { ClientIdeSystem::Control("onReqOperate", 3); },
+         {"onReqOperate", "3"},
+         "an index as decimal text"},
         {[] { ClientIdeSystem::Control("onReqOperate", -12); }, {"onReqOperate", "-12"}, "negative index"},
-        {[] { ClientIdeSystem::Control("ADShowNative", "105"); }, {"ADShowNative", "105"}, "a literal parameter"},
-        {[] { ClientIdeSystem::Control("ADShowNative", std::string("106")); }, {"ADShowNative", "106"}, "a string"},
-        {[] { ClientIdeSystem::Control("ADShowNative", "103", true); }, {"TestADShowNative", "103"}, "test flag"},
-        {[] { ClientIdeSystem::Control("ADShowNative", "103", false); }, {"ADShowNative", "103"}, "test flag off"},
-        {[] { ClientIdeSystem::Control("ADInterstitial", true); }, {"TestADInterstitial", ""}, "test flag, no parameter"},
+        {[] { ClientIdeSystem::Control("ADShowNative", "105"); },
+         {"ADShowNative", "105"},
+         "a literal parameter"},
+        {[] { ClientIdeSystem::Control("ADShowNative", std::string("106")); },
+         {"ADShowNative", "106"},
+         "a string"},
+        {[] { ClientIdeSystem::Control("ADShowNative", "103", true); },
+         {"TestADShowNative", "103"},
+         "test flag"},
+        {[] { ClientIdeSystem::Control("ADShowNative", "103", false); },
+         {"ADShowNative", "103"},
+         "test flag off"},
+        {[] { ClientIdeSystem::Control("ADInterstitial", true); },
+         {"TestADInterstitial", ""},
+         "test flag, no parameter"},
         {[] { ClientIdeSystem::Control("ADShowQuit"); }, {"ADShowQuit", ""}, "no parameter"},
         {[] { ClientIdeSystem::Control("ADShowVideo", "Brawns", true, VideoCallback([](bool) {})); },
-         {"TestADShowVideo", "Brawns"}, "video with the test flag"},
+         {"TestADShowVideo", "Brawns"},
+         "video with the test flag"},
         {[] { ClientIdeSystem::Control("ADShowVideo", "Random props", VideoCallback([](bool) {})); },
-         {"ADShowVideo", "Random props"}, "video without the flag"},
+         {"ADShowVideo", "Random props"},
+         "video without the flag"},
         {[] { ClientIdeSystem::Control("onChannelInfo", ChannelCallback([](const ChannelObj&) {})); },
-         {"onChannelInfo", ""}, "channel listener"},
+         {"onChannelInfo", ""},
+         "channel listener"},
         {[] { ClientIdeSystem::Control("onChannelInfo", "x", ChannelCallback([](const ChannelObj&) {})); },
-         {"onChannelInfo", "x"}, "channel listener with a parameter"},
+         {"onChannelInfo", "x"},
+         "channel listener with a parameter"},
         {[] { ClientIdeSystem::Control("YinSiZhengCeVal", TextCallback([](const std::string&) {})); },
-         {"YinSiZhengCeVal", ""}, "privacy text"},
+         {"YinSiZhengCeVal", ""},
+         "privacy text"},
         {[] { ClientIdeSystem::Control("onAbPath", PathCallback([](const std::vector<std::string>&) {})); },
-         {"onAbPath", ""}, "asset paths"},
+         {"onAbPath", ""},
+         "asset paths"},
     };
     for (const Row& r : rows) {
         host->ClearCalls();
@@ -63,8 +81,10 @@ TEST_F(GatewayTest, SendersWriteTheirLogLines) {
     ClientIdeSystem::Control("ADShowNative", "101");
     ClientIdeSystem::Control("onChannelInfo", ChannelCallback([](const ChannelObj&) {}));
     ClientIdeSystem::Control("YinSiZhengCeVal", TextCallback([](const std::string&) {}));
-    EXPECT_TRUE(log.Contains("<color=#005aff> ============== Cell: ADShowNative , parame: 101 ============ </color>"));
-    EXPECT_TRUE(log.Contains("<color=#fbff00> ============== Cell: onChannelInfo , parame:  ============ </color>"));
+    EXPECT_TRUE(log.Contains(
+        "<color=#005aff> ============== Cell: ADShowNative , parame: 101 ============ </color>"));
+    EXPECT_TRUE(
+        log.Contains("<color=#fbff00> ============== Cell: onChannelInfo , parame:  ============ </color>"));
     EXPECT_TRUE(log.Contains(
         "<color=#fbff00> ============== Cell: YinSiZhengCeVal , parame: 隐私政策内容 ============ </color>"));
 }

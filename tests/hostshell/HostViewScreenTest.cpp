@@ -1,7 +1,5 @@
 // The desktop host shell's advert overlay, drawn off-screen: it covers the game, shows its
 // countdown in Chinese glyphs as well as digits, and is gone once closed.
-#include "tests/engine/render/ScreenFixture.h"
-
 #include <cstdlib>
 
 #include "engine/render/ImageFile.h"
@@ -12,6 +10,7 @@
 #include "game/hostshell/DesktopHostShell.h"
 #include "game/hostshell/HostBridge.h"
 #include "game/panels/LanguageManager.h"
+#include "tests/engine/render/ScreenFixture.h"
 
 namespace toyfront {
 namespace {
@@ -49,12 +48,19 @@ TEST_F(HostViewScreenTest, TheAdvertCoversTheGameUntilClosed) {
     ClientIdeSystem::Control("ADShowVideo", "Coins", true, VideoCallback([&](bool ok) { watched = ok; }));
     const engine::FrameCapture shown = Frame();
     if (const char* dir = std::getenv("TOYFRONT_SCREENSHOT_DIR"))
-        engine::ImageFile::WritePng(std::string(dir) + "/host-advert.png", shown.width, shown.height, shown.rgba.data());
+        engine::ImageFile::WritePng(std::string(dir) + "/host-advert.png", shown.width, shown.height,
+                                    shown.rgba.data());
     EXPECT_LT(Luma(shown.GetPixel(kWidth / 2, kHeight / 4)), 0.2f) << "the cover hides the game";
     EXPECT_GT(Ink(shown, 0.45f, 0.70f), 40) << "the countdown digit";
     EXPECT_GT(Ink(shown, 0.78f, 0.92f), 40) << "the Chinese title";
 
-    static_cast<CanvasHostView&>(shell.view()).root()->transform()->Find("Advert/Close")->gameObject()->GetComponent<engine::Button>()->onClick.Invoke();
+    static_cast<CanvasHostView&>(shell.view())
+        .root()
+        ->transform()
+        ->Find("Advert/Close")
+        ->gameObject()
+        ->GetComponent<engine::Button>()
+        ->onClick.Invoke();
     rt->RunFrames(2);
     const engine::FrameCapture closed = Frame();
     EXPECT_GT(Luma(closed.GetPixel(kWidth / 2, kHeight / 4)), 0.9f) << "the game shows again";

@@ -1,16 +1,15 @@
 // The line-based JSON transport: the line format both ways, lines cut anywhere by the wire, bad
 // lines, and a host that goes away; then the whole bridge driven over a socket pair.
 #include <gtest/gtest.h>
-
-#include <thread>
-
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <thread>
+
+#include "HostFixture.h"
 #include "engine/core/Log.h"
 #include "game/hostshell/ClientIdeSystem.h"
 #include "game/hostshell/LineJsonTransport.h"
-#include "HostFixture.h"
 
 namespace toyfront::test {
 namespace {
@@ -59,13 +58,15 @@ TEST(LineJsonTransportTest, CallsGoOutAsOneJsonLineEach) {
         {"ADShowAlert", "bad \xff byte", "{\"call\":\"ADShowAlert\",\"parameter\":\"bad \xEF\xBF\xBD byte\"}",
          "a byte that is no UTF-8 is replaced, not thrown on"},
     };
-    for (const Row& r : rows) EXPECT_EQ(LineJsonTransport::EncodeCall(r.operation, r.parameter), r.line) << r.why;
+    for (const Row& r : rows)
+        EXPECT_EQ(LineJsonTransport::EncodeCall(r.operation, r.parameter), r.line) << r.why;
 
     Wire w;
     w.transport->Call("onReady", "");
     w.transport->Call("ADShowNative", "101");
-    EXPECT_EQ(w.HostReads(2),
-              "{\"call\":\"onReady\",\"parameter\":\"\"}\n{\"call\":\"ADShowNative\",\"parameter\":\"101\"}\n");
+    EXPECT_EQ(
+        w.HostReads(2),
+        "{\"call\":\"onReady\",\"parameter\":\"\"}\n{\"call\":\"ADShowNative\",\"parameter\":\"101\"}\n");
 }
 
 TEST(LineJsonTransportTest, DecodingOneLine) {
@@ -78,14 +79,21 @@ TEST(LineJsonTransportTest, DecodingOneLine) {
         {R"({"method":"callMsg","argument":"1"})", true, {"", "callMsg", "1"}, "plain"},
         {R"({"method":"hideNavite"})", true, {"", "hideNavite", ""}, "no argument"},
         {R"({"method":"callMsg","argument":null})", true, {"", "callMsg", ""}, "null argument"},
-        {R"({"object":"ClientIdeMessage","method":"callMsg","argument":"x","id":7})", true,
-         {"ClientIdeMessage", "callMsg", "x"}, "object given, unknown member ignored"},
-        {R"({"method":"callChannel","argument":"{\"safeSize\":3}"})", true, {"", "callChannel", R"({"safeSize":3})"},
+        {R"({"object":"ClientIdeMessage","method":"callMsg","argument":"x","id":7})",
+         true,
+         {"ClientIdeMessage", "callMsg", "x"},
+         "object given, unknown member ignored"},
+        {R"({"method":"callChannel","argument":"{\"safeSize\":3}"})",
+         true,
+         {"", "callChannel", R"({"safeSize":3})"},
          "a record travels as a string"},
         {R"({"argument":"1"})", false, {}, "no method"},
         {R"({"method":""})", false, {}, "empty method"},
         {R"({"method":5})", false, {}, "method as a number"},
-        {R"({"method":"callChannel","argument":{"safeSize":3}})", false, {}, "record as an object, not a string"},
+        {R"({"method":"callChannel","argument":{"safeSize":3}})",
+         false,
+         {},
+         "record as an object, not a string"},
         {R"(["callMsg","1"])", false, {}, "an array"},
         {R"({"method":"callMsg")", false, {}, "cut short"},
         {R"({"method":"callMsg","argument":[[[]]]})", false, {}, "nested too deep"},
@@ -95,14 +103,17 @@ TEST(LineJsonTransportTest, DecodingOneLine) {
         HostMessage m;
         std::string error;
         EXPECT_EQ(LineJsonTransport::DecodeMessage(r.line, m, error), r.ok) << r.why << ": " << error;
-        if (r.ok) EXPECT_EQ(m, r.want) << r.why;
-        else EXPECT_FALSE(error.empty()) << r.why;
+        if (r.ok)
+            EXPECT_EQ(m, r.want) << r.why;
+        else
+            EXPECT_FALSE(error.empty()) << r.why;
     }
 }
 
 TEST(LineJsonTransportTest, LinesCutAnywhereByTheWireArriveWhole) {
     Wire w;
-    const std::string two = "{\"method\":\"callMsg\",\"argument\":\"一\"}\r\n\n{\"method\":\"callFail\",\"argument\":\"x\"}\n";
+    const std::string two =
+        "{\"method\":\"callMsg\",\"argument\":\"一\"}\r\n\n{\"method\":\"callFail\",\"argument\":\"x\"}\n";
     // Split inside the multi-byte character, inside a key and at the line end.
     w.HostWrites(two.substr(0, 31));
     EXPECT_TRUE(w.Poll().empty());
@@ -117,11 +128,13 @@ TEST(LineJsonTransportTest, LinesCutAnywhereByTheWireArriveWhole) {
 TEST(LineJsonTransportTest, BadLinesAreSkippedAndTheNextOnesStillCount) {
     Wire w;
     engine::LogCapture log;
-    std::string flood = "{\"method\":\"callMsg\",\"argument\":\"" + std::string(LineJsonTransport::kMaxLineBytes, 'x');
+    std::string flood =
+        "{\"method\":\"callMsg\",\"argument\":\"" + std::string(LineJsonTransport::kMaxLineBytes, 'x');
     w.HostWrites("not json\n{\"method\":7}\n");
     EXPECT_TRUE(w.Poll().empty());
     // An over-long line, written in pieces, is dropped up to its end; the line after it counts.
-    std::thread writer([&] { w.HostWrites(flood + "\"}\n{\"method\":\"callFail\",\"argument\":\"after\"}\n"); });
+    std::thread writer(
+        [&] { w.HostWrites(flood + "\"}\n{\"method\":\"callFail\",\"argument\":\"after\"}\n"); });
     std::vector<HostMessage> got;
     for (int i = 0; i < 20000 && got.empty(); ++i) {
         for (HostMessage& m : w.Poll()) got.push_back(m);
@@ -158,14 +171,18 @@ TEST(LineJsonTransportTest, AnOutsideHostDrivesTheGameThroughTheBridge) {
 
     std::vector<bool> videos;
     std::vector<int> insets;
-    ClientIdeSystem::Control("ADShowVideo", "Coins", true, VideoCallback([&](bool ok) { videos.push_back(ok); }));
-    ClientIdeSystem::Control("onChannelInfo", ChannelCallback([&](const ChannelObj& c) { insets.push_back(c.safeSize()); }));
+    ClientIdeSystem::Control("ADShowVideo", "Coins", true,
+                             VideoCallback([&](bool ok) { videos.push_back(ok); }));
+    ClientIdeSystem::Control("onChannelInfo",
+                             ChannelCallback([&](const ChannelObj& c) { insets.push_back(c.safeSize()); }));
     EXPECT_EQ(w.HostReads(2),
-              "{\"call\":\"TestADShowVideo\",\"parameter\":\"Coins\"}\n{\"call\":\"onChannelInfo\",\"parameter\":\"\"}\n");
-    w.HostWrites("{\"method\":\"callChannel\",\"argument\":\"{\\\"safeSize\\\":36}\"}\n"
-                 "{\"method\":\"callMsg\",\"argument\":\"\"}\n"
-                 "{\"object\":\"Elsewhere\",\"method\":\"callMsg\",\"argument\":\"1\"}\n"
-                 "{\"method\":\"callMsg\",\"argument\":\"1\"}\n");
+              "{\"call\":\"TestADShowVideo\",\"parameter\":\"Coins\"}\n{\"call\":\"onChannelInfo\","
+              "\"parameter\":\"\"}\n");
+    w.HostWrites(
+        "{\"method\":\"callChannel\",\"argument\":\"{\\\"safeSize\\\":36}\"}\n"
+        "{\"method\":\"callMsg\",\"argument\":\"\"}\n"
+        "{\"object\":\"Elsewhere\",\"method\":\"callMsg\",\"argument\":\"1\"}\n"
+        "{\"method\":\"callMsg\",\"argument\":\"1\"}\n");
     rt.RunFrames(1);
     EXPECT_EQ(insets, std::vector<int>{36});
     EXPECT_EQ(videos, std::vector<bool>{true});

@@ -20,7 +20,8 @@ TEST(NativeAdRecordTest, AFullRecordIsReadFieldByField) {
         "config": {"closeBgBtn":true,"isTest":true,"isTextBtn":true,"closeBtnWidth":40,"closeBtnHeight":30,
                    "closePosX":-10,"closePosY":12},
         "icon": {"type":2,"horizontal":"right","vertical":"top","horizontal_num":10,"vertical_num":-5}
-    })", error);
+    })",
+                                          error);
     ASSERT_TRUE(d) << error;
     EXPECT_EQ(d->code, 200);
     ASSERT_EQ(d->adList.size(), 2u);
@@ -42,8 +43,10 @@ TEST(NativeAdRecordTest, AFullRecordIsReadFieldByField) {
 
 TEST(NativeAdRecordTest, MissingMembersAndNullKeepTheDefaultsUnknownOnesAreIgnored) {
     std::string error;
-    auto d = TarnelNaviteAdData::FromJson(R"({"code":404,"config":null,"adList":[{"title":null,"extra":{"a":1}}],
-                                             "newField":"x"})", error);
+    auto d =
+        TarnelNaviteAdData::FromJson(R"({"code":404,"config":null,"adList":[{"title":null,"extra":{"a":1}}],
+                                             "newField":"x"})",
+                                     error);
     ASSERT_TRUE(d) << error;
     EXPECT_EQ(d->code, 404);
     ASSERT_EQ(d->adList.size(), 1u);
@@ -55,13 +58,14 @@ TEST(NativeAdRecordTest, MissingMembersAndNullKeepTheDefaultsUnknownOnesAreIgnor
 }
 
 TEST(NativeAdRecordTest, RecordsThatYieldNothing) {
-    const std::string longTitle = R"({"adList":[{"title":")" + std::string(TarnelNaviteAdData::kMaxStringBytes + 1, 't') +
-                                  "\"}]}";
+    const std::string longTitle =
+        R"({"adList":[{"title":")" + std::string(TarnelNaviteAdData::kMaxStringBytes + 1, 't') + "\"}]}";
     std::string manyAds = R"({"adList":[)";
     for (std::size_t i = 0; i <= TarnelNaviteAdData::kMaxAdverts; ++i) manyAds += (i ? ",{}" : "{}");
     manyAds += "]}";
     std::string manyUrls = R"({"adList":[{"imgUrlList":[)";
-    for (std::size_t i = 0; i <= TarnelNaviteAdData::kMaxListEntries; ++i) manyUrls += (i ? ",\"u\"" : "\"u\"");
+    for (std::size_t i = 0; i <= TarnelNaviteAdData::kMaxListEntries; ++i)
+        manyUrls += (i ? ",\"u\"" : "\"u\"");
     manyUrls += "]}]}";
     struct Row {
         std::string text;
@@ -77,7 +81,8 @@ TEST(NativeAdRecordTest, RecordsThatYieldNothing) {
         {R"({"code":-2147483649})", "code", "below int"},
         {R"({"adList":{}})", "adList", "list as an object"},
         {R"({"adList":[5]})", "adList[0]", "entry not an object"},
-        {R"({"adList":[{},{"creativeType":"7"}]})", "adList[1].creativeType", "wrong type in the second advert"},
+        {R"({"adList":[{},{"creativeType":"7"}]})", "adList[1].creativeType",
+         "wrong type in the second advert"},
         {R"({"adList":[{"imgUrlList":["a",3]}]})", "imgUrlList", "a number among the addresses"},
         {R"({"adList":[{"imgUrlList":"a"}]})", "imgUrlList", "one address instead of a list"},
         {R"({"config":{"isTest":"yes"}})", "config.isTest", "flag as text"},

@@ -4,6 +4,7 @@
 
 #include <stdexcept>
 
+#include "HostFixture.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Template.h"
@@ -15,7 +16,6 @@
 #include "game/hostshell/TarnADMask.h"
 #include "game/hostshell/TarnOperateFunction.h"
 #include "game/hostshell/TarnPrivacyPolicy.h"
-#include "HostFixture.h"
 
 namespace toyfront::test {
 namespace {
@@ -80,9 +80,10 @@ TEST_F(ReceiverTest, OneChannelMessageServesOneListenerOldestFirst) {
 
 TEST_F(ReceiverTest, AnEmptyChannelMessageServesTheCache) {
     std::vector<ChannelObj> got;
-    const auto listen = [&] { ClientIdeSystem::Control("onChannelInfo", ChannelCallback([&](const ChannelObj& c) {
-                                                            got.push_back(c);
-                                                        })); };
+    const auto listen = [&] {
+        ClientIdeSystem::Control("onChannelInfo",
+                                 ChannelCallback([&](const ChannelObj& c) { got.push_back(c); }));
+    };
     listen();
     LogCapture log;
     Receive("callChannel", "");
@@ -93,10 +94,11 @@ TEST_F(ReceiverTest, AnEmptyChannelMessageServesTheCache) {
     EXPECT_EQ(c.platform(), Platform::Null);
     EXPECT_EQ(c.mail(), "");
     EXPECT_EQ(c.safeSize(), 0);
-    EXPECT_FALSE(c.moreGames() || c.ysclBtn() || c.showMail() || c.showAdIcon() || c.showLogout() || c.showExit() ||
-                 c.showSideCard());
+    EXPECT_FALSE(c.moreGames() || c.ysclBtn() || c.showMail() || c.showAdIcon() || c.showLogout() ||
+                 c.showExit() || c.showSideCard());
 
-    Receive("callChannel", R"({"channelName":"honor","mail":"a@b.c","showLogout":true,"safeSize":12})");  // cache only
+    Receive("callChannel",
+            R"({"channelName":"honor","mail":"a@b.c","showLogout":true,"safeSize":12})");  // cache only
     listen();
     Receive("callChannel", "");
     ASSERT_EQ(got.size(), 2u);
@@ -145,21 +147,25 @@ TEST_F(ReceiverTest, AdIsOppoRunsOnlyForTheOppoChannel) {
 TEST_F(ReceiverTest, TheSingleVideoSlot) {
     struct Row {
         std::vector<std::pair<const char*, const char*>> answers;  // in order, one frame each
-        std::vector<std::string> want;                              // calls of the waiting callback
+        std::vector<std::string> want;                             // calls of the waiting callback
         const char* why;
     } rows[] = {
         {{{"callMsg", "1"}}, {"second:1"}, "a second request replaces the first callback"},
         {{{"callFail", "no fill"}}, {"second:0"}, "callFail answers false"},
         {{{"callMsg", ""}, {"callFail", "closed"}}, {"second:0"}, "an empty callMsg keeps it waiting"},
         {{{"callMsg", ""}, {"callMsg", "done"}}, {"second:1"}, "still waiting after an empty callMsg"},
-        {{{"callMsg", "1"}, {"callMsg", "1"}, {"callFail", "x"}}, {"second:1"}, "the slot is emptied by the answer"},
+        {{{"callMsg", "1"}, {"callMsg", "1"}, {"callFail", "x"}},
+         {"second:1"},
+         "the slot is emptied by the answer"},
     };
     for (const Row& r : rows) {
         std::vector<std::string> calls;
-        ClientIdeSystem::Control("ADShowVideo", "Brawns", true,
-                                 VideoCallback([&](bool ok) { calls.push_back(std::string("first:") + (ok ? "1" : "0")); }));
-        ClientIdeSystem::Control("ADShowVideo", "Coins", true,
-                                 VideoCallback([&](bool ok) { calls.push_back(std::string("second:") + (ok ? "1" : "0")); }));
+        ClientIdeSystem::Control("ADShowVideo", "Brawns", true, VideoCallback([&](bool ok) {
+                                     calls.push_back(std::string("first:") + (ok ? "1" : "0"));
+                                 }));
+        ClientIdeSystem::Control("ADShowVideo", "Coins", true, VideoCallback([&](bool ok) {
+                                     calls.push_back(std::string("second:") + (ok ? "1" : "0"));
+                                 }));
         for (auto [method, arg] : r.answers) Receive(method, arg);
         EXPECT_EQ(calls, r.want) << r.why;
         EXPECT_FALSE(receiver->Action) << r.why;
@@ -190,7 +196,10 @@ TEST_F(ReceiverTest, ACallbackMayAskForTheNextVideoFromInsideItsAnswer) {
 
 TEST_F(ReceiverTest, ThePrivacyTextSlot) {
     std::vector<std::string> got;
-    auto ask = [&] { ClientIdeSystem::Control("YinSiZhengCeVal", TextCallback([&](const std::string& t) { got.push_back(t); })); };
+    auto ask = [&] {
+        ClientIdeSystem::Control("YinSiZhengCeVal",
+                                 TextCallback([&](const std::string& t) { got.push_back(t); }));
+    };
     ask();
     EXPECT_EQ(host->calls().back(), (ScriptedHost::CallRecord{"YinSiZhengCeVal", ""}));
     Receive("callYSVal", "Policy text");
@@ -204,7 +213,8 @@ TEST_F(ReceiverTest, ThePrivacyTextSlot) {
 
 TEST_F(ReceiverTest, ThePathSlotTakesAJsonListOfPaths) {
     std::vector<std::vector<std::string>> got;
-    ClientIdeSystem::Control("onAbPath", PathCallback([&](const std::vector<std::string>& p) { got.push_back(p); }));
+    ClientIdeSystem::Control("onAbPath",
+                             PathCallback([&](const std::vector<std::string>& p) { got.push_back(p); }));
     Receive("callAbPath", "not a list");
     Receive("callAbPath", R"(["a", 1])");
     EXPECT_TRUE(got.empty()) << "unreadable lists leave the callback waiting";
@@ -287,7 +297,8 @@ TEST_F(ReceiverTest, NativeAdvertMessagesGoToTheViewsOfTheScene) {
 }
 
 TEST_F(ReceiverTest, OperateOffersOpenTheMatchingPromotion) {
-    engine::Template rain("FDYPanel", [](GameObject& root) { root.SetActive(false); }, false);
+    engine::Template rain(
+        "FDYPanel", [](GameObject& root) { root.SetActive(false); }, false);
     auto* ops = GameObject::Create("Operate")->AddComponent<TarnOperateFunction>();
     ops->LBR = &rain;  // RP stays unset
     LogCapture log;
@@ -354,7 +365,8 @@ TEST_F(ReceiverTest, TheConsentScreenStoresTheAcceptanceAndDeclineQuits) {
     auto* pp = GameObject::Create("Consent")->AddComponent<TarnPrivacyPolicy>();
     pp->onExit();
     pp->showPP();
-    EXPECT_EQ(host->calls(), (std::vector<ScriptedHost::CallRecord>{{"ADShowQuit", ""}, {"YinSiZhengCe", ""}}));
+    EXPECT_EQ(host->calls(),
+              (std::vector<ScriptedHost::CallRecord>{{"ADShowQuit", ""}, {"YinSiZhengCe", ""}}));
     pp->onEnter();
     EXPECT_EQ(engine::Settings::GetString(TarnPrivacyPolicy::kConsentKey), "Agreed");
     EXPECT_EQ(engine::SceneManager::GetActiveScene().buildIndex, 1);
@@ -387,7 +399,8 @@ TEST_F(ReceiverTest, FaultyMessagesAreDroppedAtTheBridge) {
 }
 
 TEST_F(ReceiverTest, AHandlerThatThrowsIsLoggedAndTheGameGoesOn) {
-    ClientIdeSystem::Control("ADShowVideo", "Coins", true, VideoCallback([](bool) { throw std::runtime_error("boom"); }));
+    ClientIdeSystem::Control("ADShowVideo", "Coins", true,
+                             VideoCallback([](bool) { throw std::runtime_error("boom"); }));
     LogCapture log;
     Receive("callMsg", "1");
     EXPECT_TRUE(log.Contains("boom"));

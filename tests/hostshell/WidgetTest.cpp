@@ -1,6 +1,7 @@
 // The channel-driven widgets and the privacy text view, against the scripted host.
 #include <gtest/gtest.h>
 
+#include "HostFixture.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
@@ -11,7 +12,6 @@
 #include "game/hostshell/AdShowView.h"
 #include "game/hostshell/AdaptScreen.h"
 #include "game/hostshell/TarnPPDetails.h"
-#include "HostFixture.h"
 
 namespace toyfront::test {
 namespace {
@@ -68,7 +68,8 @@ TEST_F(WidgetTest, AdaptScreenInsetsItsFrame) {
         Receive("callChannel", r.record);
         EXPECT_EQ(rect->offsetMin(), r.offsetMin) << r.why;
         EXPECT_EQ(rect->offsetMax(), r.offsetMax) << r.why;
-        EXPECT_EQ(r.portrait ? adapt->hight : adapt->width, static_cast<int>(-r.offsetMax.x - r.offsetMax.y)) << r.why;
+        EXPECT_EQ(r.portrait ? adapt->hight : adapt->width, static_cast<int>(-r.offsetMax.x - r.offsetMax.y))
+            << r.why;
         engine::Object::Destroy(go);
     }
 }
@@ -83,7 +84,8 @@ TEST_F(WidgetTest, AdShowViewShowsWhatTheChannelAllowsAndWiresItsButtons) {
     view->mailText = mail;
     LanguageManager::mLanguage = Language::Chinese;
     rt.RunFrames(1);
-    Receive("callChannel", R"({"ysclBtn":true,"showLogout":true,"showMail":true,"mail":"kf@toyfront.example"})");
+    Receive("callChannel",
+            R"({"ysclBtn":true,"showLogout":true,"showMail":true,"mail":"kf@toyfront.example"})");
     EXPECT_TRUE(view->ysclBtn->gameObject()->activeSelf());
     EXPECT_FALSE(view->moreBtn->gameObject()->activeSelf());
     EXPECT_TRUE(view->logoutBtn->gameObject()->activeSelf());

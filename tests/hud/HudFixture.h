@@ -60,7 +60,8 @@ public:
         engine::Random::InitState(4242);
         engine::Time::setTimeScale(1);
         LanguageManager::mLanguage = Language::English;
-        runtime.GetSystem<engine::RenderSystem>().setScreenSize({static_cast<float>(width), static_cast<float>(height)});
+        runtime.GetSystem<engine::RenderSystem>().setScreenSize(
+            {static_cast<float>(width), static_cast<float>(height)});
         host = &HostBridge::Of(runtime).Use<ScriptedHost>();
         ClientIdeMessage::Create();
         PanelTemplates::Register();
@@ -123,9 +124,13 @@ public:
     }
 
     SoldierEnitty* Card(int i) const { return hud->elements.at(static_cast<std::size_t>(i)).get(); }
-    static std::string TextOf(const engine::Ref<engine::Text>& t) { return t.get() ? t.get()->text() : "<none>"; }
+    static std::string TextOf(const engine::Ref<engine::Text>& t) {
+        return t.get() ? t.get()->text() : "<none>";
+    }
     static bool Shown(engine::Component* c) { return c && c->gameObject()->activeSelf(); }
-    bool ListShown() const { return hud->selectSoldierView.get() && hud->selectSoldierView.get()->activeSelf(); }
+    bool ListShown() const {
+        return hud->selectSoldierView.get() && hud->selectSoldierView.get()->activeSelf();
+    }
 
     std::unique_ptr<engine::SettingsStore> store = engine::SettingsStore::InMemory();
     engine::Runtime* rt = nullptr;

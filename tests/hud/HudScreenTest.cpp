@@ -25,7 +25,9 @@ using engine::Color;
 using engine::FrameCapture;
 using engine::Rect;
 
-float Luma(const Color& c) { return 0.299f * c.r + 0.587f * c.g + 0.114f * c.b; }
+float Luma(const Color& c) {
+    return 0.299f * c.r + 0.587f * c.g + 0.114f * c.b;
+}
 
 class HudScreenTest : public ::testing::Test, public test::HudFixture {
 protected:
@@ -39,7 +41,8 @@ protected:
     }
     static void SetUpTestSuite() {
         LoadContentOnce();
-        if (!surface()) surface() = engine::RenderWindow::Open({.width = kWidth, .height = kHeight, .headless = true});
+        if (!surface())
+            surface() = engine::RenderWindow::Open({.width = kWidth, .height = kHeight, .headless = true});
     }
     static void TearDownTestSuite() { surface().reset(); }
 
@@ -82,7 +85,9 @@ protected:
     }
 
     static Rect ScreenRect(engine::Component* c) { return engine::RectTransform::Of(c)->worldRect(); }
-    static bool OnScreen(const Rect& r) { return r.xMin() >= 0 && r.xMax() <= kWidth && r.yMin() >= 0 && r.yMax() <= kHeight; }
+    static bool OnScreen(const Rect& r) {
+        return r.xMin() >= 0 && r.xMax() <= kWidth && r.yMin() >= 0 && r.yMax() <= kHeight;
+    }
 
     // Dark pixels (text on the light card face) inside r, as a mask.
     static std::vector<bool> Ink(const FrameCapture& f, const Rect& r) {
@@ -103,7 +108,8 @@ protected:
         return n;
     }
     static bool Near(const Color& a, const Color& b, float tolerance = 0.06f) {
-        return std::abs(a.r - b.r) < tolerance && std::abs(a.g - b.g) < tolerance && std::abs(a.b - b.b) < tolerance;
+        return std::abs(a.r - b.r) < tolerance && std::abs(a.g - b.g) < tolerance &&
+               std::abs(a.b - b.b) < tolerance;
     }
 
     std::unique_ptr<engine::Runtime> runtime;
@@ -117,7 +123,8 @@ TEST_F(HudScreenTest, CardsNamesAndHealthBarInEnglishAndChinese) {
         FrameCapture frame;
         std::vector<std::vector<bool>> names;
         std::vector<std::string> nameTexts;
-    } shots[] = {{Language::English, "hud-battle-en.png", {}, {}, {}}, {Language::Chinese, "hud-battle-zh.png", {}, {}, {}}};
+    } shots[] = {{Language::English, "hud-battle-en.png", {}, {}, {}},
+                 {Language::Chinese, "hud-battle-zh.png", {}, {}, {}}};
 
     int cardsOnScreen = 0;
     for (Shot& s : shots) {
@@ -133,13 +140,15 @@ TEST_F(HudScreenTest, CardsNamesAndHealthBarInEnglishAndChinese) {
             if (!OnScreen(r)) continue;  // scrolled out of the list's window
             ++cardsOnScreen;
             // The face colour near the upper left corner, past the rounding, beside the picture.
-            const Color face = s.frame.GetPixel(static_cast<int>(r.xMin() + 14), static_cast<int>(r.yMax() - 16));
+            const Color face =
+                s.frame.GetPixel(static_cast<int>(r.xMin() + 14), static_cast<int>(r.yMax() - 16));
             EXPECT_TRUE(Near(face, card->selectImg.get()->color()))
                 << "card " << i << " face " << face.r << "," << face.g << "," << face.b;
             s.names.push_back(Ink(s.frame, ScreenRect(card->nameText.get())));
             s.nameTexts.push_back(TextOf(card->nameText));
             EXPECT_GT(Count(s.names.back()), 25) << "card " << i << " shows its name " << s.nameTexts.back();
-            EXPECT_GT(Count(Ink(s.frame, ScreenRect(card->hpText.get()))), 10) << "card " << i << " armour figure";
+            EXPECT_GT(Count(Ink(s.frame, ScreenRect(card->hpText.get()))), 10)
+                << "card " << i << " armour figure";
         }
         EXPECT_GE(cardsOnScreen, 6) << "most of the list is in view";
 
@@ -156,7 +165,8 @@ TEST_F(HudScreenTest, CardsNamesAndHealthBarInEnglishAndChinese) {
         ASSERT_GT(blue + red, 0);
         EXPECT_GT(share, 0.f);
         EXPECT_LT(share, 1.f);
-        EXPECT_NEAR(static_cast<float>(blue) / static_cast<float>(blue + red), share, 0.05f) << "bar drawn at its value";
+        EXPECT_NEAR(static_cast<float>(blue) / static_cast<float>(blue + red), share, 0.05f)
+            << "bar drawn at its value";
 
         // The points box in the top right shows its figure in gold.
         int gold = 0;
@@ -179,8 +189,8 @@ TEST_F(HudScreenTest, CardsNamesAndHealthBarInEnglishAndChinese) {
     for (std::size_t i = 0; i < shots[1].names.size(); ++i) {
         const std::string& zh = shots[1].nameTexts[i];
         if (zh == shots[0].nameTexts[i]) continue;  // a name the table leaves English
-        EXPECT_GT(Differing(shots[0].names[i], shots[1].names[i]), 40) << zh << " drawn differently from "
-                                                                        << shots[0].nameTexts[i];
+        EXPECT_GT(Differing(shots[0].names[i], shots[1].names[i]), 40)
+            << zh << " drawn differently from " << shots[0].nameTexts[i];
         for (std::uint32_t cp : engine::Utf8::Decode(zh)) {
             if (cp <= 0x2E80) continue;  // Latin letters and spaces
             EXPECT_TRUE(font->GetGlyph(cp, 17).found) << zh << ": U+" << std::hex << cp;

@@ -1,13 +1,12 @@
 // The battle HUD in the battle scene: opened by the scene's start-up component, the campaign and
 // sandbox flows of the unit list and the start button, the card pick feeding the placement, the
 // points, the cards' texts in both languages, the health bar and the side arrows.
-#include "tests/hud/HudFixture.h"
-
 #include <cmath>
 
 #include "engine/core/Log.h"
 #include "engine/ui/Image.h"
 #include "game/panels/GameScene.h"
+#include "tests/hud/HudFixture.h"
 
 namespace toyfront {
 namespace {
@@ -21,7 +20,9 @@ protected:
     void TearDown() override { Stop(); }
 
     int TypeCost(int side, int type) const {
-        return pd->countrys[static_cast<std::size_t>(side)].possibleVehicles[static_cast<std::size_t>(type)].pointsCost;
+        return pd->countrys[static_cast<std::size_t>(side)]
+            .possibleVehicles[static_cast<std::size_t>(type)]
+            .pointsCost;
     }
 
     engine::Runtime runtime;
@@ -206,8 +207,9 @@ TEST(HudNames, FloatTextIsTheShortestPlainForm) {
         float value;
         const char* expected;
     } const rows[] = {
-        {80.f, "80"}, {1.4f, "1.4"}, {0.35f, "0.35"}, {2.8f, "2.8"}, {1e7f, "10000000"},
-        {0.f, "0"}, {-0.f, "0"}, {-1.5f, "-1.5"}, {1.f / 3.f, "0.33333334"},
+        {80.f, "80"},  {1.4f, "1.4"},      {0.35f, "0.35"},
+        {2.8f, "2.8"}, {1e7f, "10000000"}, {0.f, "0"},
+        {-0.f, "0"},   {-1.5f, "-1.5"},    {1.f / 3.f, "0.33333334"},
     };
     for (const Row& r : rows) EXPECT_EQ(GamePanel::FloatText(r.value), r.expected) << r.value;
 }

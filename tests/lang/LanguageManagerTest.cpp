@@ -18,7 +18,9 @@ using engine::SystemLanguage;
 
 // Puts the device language back as it was (the override is process-wide).
 struct DeviceLanguage {
-    explicit DeviceLanguage(std::optional<SystemLanguage> l) { engine::Application::setSystemLanguageOverride(l); }
+    explicit DeviceLanguage(std::optional<SystemLanguage> l) {
+        engine::Application::setSystemLanguageOverride(l);
+    }
     ~DeviceLanguage() {
         engine::Application::setSystemLanguageOverride(std::nullopt);
         LanguageManager::mLanguage = Language::English;
@@ -32,11 +34,9 @@ TEST(LanguageManagerTest, TheLanguageComesFromTheDevice) {
     } rows[] = {
         {"zh_CN.UTF-8", Language::Chinese},  // simplified
         {"zh_TW.UTF-8", Language::Chinese},  // traditional
-        {"zh-Hant-HK", Language::Chinese},
-        {"zh", Language::Chinese},
+        {"zh-Hant-HK", Language::Chinese},  {"zh", Language::Chinese},
         {"ja_JP.UTF-8", Language::English},  // any other language is English
-        {"fr_FR", Language::English},
-        {"en_GB", Language::English},
+        {"fr_FR", Language::English},       {"en_GB", Language::English},
         {"C", Language::English},
     };
     for (const Row& r : rows) {

@@ -3,9 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <set>
-
 #include <nlohmann/json.hpp>
+#include <set>
 
 #include "game/panels/LanguageManager.h"
 #include "game/panels/LanguageNameTable.h"
@@ -17,17 +16,66 @@ namespace {
 
 // The campaign's mission names in order, as the missions are numbered.
 const char* const kMissionNames[60] = {
-    "Guns of the Patriots", "Tin Soldiers March", "Operation Testudo", "Form up and Charge", "Berserkers Unleashed",
-    "Scorched Land Tactics", "Fury on the Battlefield", "Paramount War", "Attack of the Coalition", "Wargame",
-    "Onslaught", "Warriors of the World", "Plastic Brawl", "Primo Victoria", "Infantry Engage", "Strength and Honor",
-    "Divide and Conquer", "Force of Arms", "Northern Front", "Clever Maneuver", "Dogs of War", "Operation Liberation",
-    "Through Enemy Lines", "Blaze of Glory", "Rumble in the Box", "Fight for Your Lives", "Homefront",
-    "Pocket Warfare", "Wrath of the Norsemen", "A Phantom Threat", "Warband Attacks", "The Stand of the Legion",
-    "Operation Asgard", "Counter Strike", "Craft of War", "All out Assault", "Shootout", "Barbarian Horde",
-    "Ragnarok", "Fire and Fury", "Vanguard Strike", "Cookie - Cutter Battle", "On the Frontline", "Ghost Division",
-    "Death and Glory", "Wall-to-Wall", "Vanquish", "Norsemen Raid", "Guns Ablaze", "Clash of Arms",
-    "Attack on Toys", "Toe to Toe", "The Conquest", "Brother in Arms", "Clash of Warriors", "Firefight", "The D-Day",
-    "Swift Strike", "Coalition Strikes Back", "Coup de Grace",
+    "Guns of the Patriots",
+    "Tin Soldiers March",
+    "Operation Testudo",
+    "Form up and Charge",
+    "Berserkers Unleashed",
+    "Scorched Land Tactics",
+    "Fury on the Battlefield",
+    "Paramount War",
+    "Attack of the Coalition",
+    "Wargame",
+    "Onslaught",
+    "Warriors of the World",
+    "Plastic Brawl",
+    "Primo Victoria",
+    "Infantry Engage",
+    "Strength and Honor",
+    "Divide and Conquer",
+    "Force of Arms",
+    "Northern Front",
+    "Clever Maneuver",
+    "Dogs of War",
+    "Operation Liberation",
+    "Through Enemy Lines",
+    "Blaze of Glory",
+    "Rumble in the Box",
+    "Fight for Your Lives",
+    "Homefront",
+    "Pocket Warfare",
+    "Wrath of the Norsemen",
+    "A Phantom Threat",
+    "Warband Attacks",
+    "The Stand of the Legion",
+    "Operation Asgard",
+    "Counter Strike",
+    "Craft of War",
+    "All out Assault",
+    "Shootout",
+    "Barbarian Horde",
+    "Ragnarok",
+    "Fire and Fury",
+    "Vanguard Strike",
+    "Cookie - Cutter Battle",
+    "On the Frontline",
+    "Ghost Division",
+    "Death and Glory",
+    "Wall-to-Wall",
+    "Vanquish",
+    "Norsemen Raid",
+    "Guns Ablaze",
+    "Clash of Arms",
+    "Attack on Toys",
+    "Toe to Toe",
+    "The Conquest",
+    "Brother in Arms",
+    "Clash of Warriors",
+    "Firefight",
+    "The D-Day",
+    "Swift Strike",
+    "Coalition Strikes Back",
+    "Coup de Grace",
 };
 
 bool HasCjk(const std::string& s) {
@@ -98,7 +146,8 @@ TEST_F(NameTableTest, EveryMissionOfTheCampaignContentHasAChineseName) {
 TEST_F(NameTableTest, TheUnitTable) {
     LanguageNameTable units;
     std::string error;
-    ASSERT_TRUE(LanguageNameTable::Load(LanguageNameTable::Directory() / "units.json", units, error)) << error;
+    ASSERT_TRUE(LanguageNameTable::Load(LanguageNameTable::Directory() / "units.json", units, error))
+        << error;
     EXPECT_EQ(units.entries().size(), 31u);
     struct Row {
         Language language;

@@ -28,8 +28,8 @@
 #include "game/battle/Bot.h"
 #include "game/battle/BotController.h"
 #include "game/battle/ChangeMaterial.h"
-#include "game/battle/DestroyableObject.h"
 #include "game/battle/DestroyParticles.h"
+#include "game/battle/DestroyableObject.h"
 #include "game/battle/GameController.h"
 #include "game/battle/GunWithObjectPooling.h"
 #include "game/battle/Location.h"
@@ -111,7 +111,8 @@ TEST_F(LocationsTest, ARandomLocationIsNeverTheTestLocationUnlessItIsAskedFor) {
             lc->SetRandomLocation();
             drawn.insert(lc->selectedLocationId);
             for (std::size_t l = 0; l < lc->locations.size(); ++l)
-                ASSERT_EQ(lc->locations[l]->gameObject()->activeSelf(), static_cast<int>(l) == lc->selectedLocationId)
+                ASSERT_EQ(lc->locations[l]->gameObject()->activeSelf(),
+                          static_cast<int>(l) == lc->selectedLocationId)
                     << "exactly the chosen location is shown";
         }
         EXPECT_EQ(drawn, (c.testFlag ? std::set<int>{0} : std::set<int>{1, 2})) << c.why;
@@ -161,7 +162,8 @@ TEST_F(LocationsTest, ATimeOfDaySetsTheSunTheAmbientLightAndTheSkyAndNeverClears
     night.intensity = 0.5f;
     night.lightRotation = 60.f;
     night.fogChance = 0.f;
-    night.skybox = engine::Material::CreateSky(engine::Color::black(), engine::Color::gray(), engine::Color::black());
+    night.skybox =
+        engine::Material::CreateSky(engine::Color::black(), engine::Color::gray(), engine::Color::black());
     lc->dayTimeStates = {night};
     engine::RenderSettings::setFog(true);  // as a scene might start
     lc->SetRandomDayTimeState();
@@ -191,7 +193,8 @@ TEST_F(LocationsTest, EveryCampaignMissionIsFoughtOnAThemedLocationOfTheScene) {
         for (const LevelInfo& level : side.missions) {
             EXPECT_GE(level.selectedLocationId, 1) << "no mission on the test location";
             ASSERT_LT(level.selectedLocationId, static_cast<int>(counts.size()));
-            EXPECT_LT(level.selectedBattleFieldId, counts[static_cast<std::size_t>(level.selectedLocationId)]);
+            EXPECT_LT(level.selectedBattleFieldId,
+                      counts[static_cast<std::size_t>(level.selectedLocationId)]);
             used.insert(level.selectedLocationId);
         }
     EXPECT_EQ(used, (std::set<int>{1, 2, 3}));
@@ -205,7 +208,8 @@ TEST_F(LocationsTest, EveryBattlefieldIsCompleteAndItsStartPointsAreJoinedByTheN
     LocationController* lc = gc->locationController;
     ASSERT_EQ(lc->locations.size(), 4u);
     EXPECT_EQ(lc->selectedLocationId, BattleScenery::kSnowRidge) << "mission 0";
-    const int terrain = engine::LayerMask::NameToLayer("Terrain"), water = engine::LayerMask::NameToLayer("Water"),
+    const int terrain = engine::LayerMask::NameToLayer("Terrain"),
+              water = engine::LayerMask::NameToLayer("Water"),
               raycast = engine::LayerMask::NameToLayer("RaycastObjects"),
               obstacle = engine::LayerMask::NameToLayer("Obstacle");
     for (int l = 1; l < 4; ++l) {
@@ -214,10 +218,12 @@ TEST_F(LocationsTest, EveryBattlefieldIsCompleteAndItsStartPointsAreJoinedByTheN
         std::set<int> layers;
         for (engine::Collider* c : loc->GetComponentsInChildren<engine::Collider>(true))
             layers.insert(c->gameObject()->layer());
-        for (int layer : {terrain, water, raycast, obstacle}) EXPECT_TRUE(layers.count(layer)) << "location " << l << " layer " << layer;
+        for (int layer : {terrain, water, raycast, obstacle})
+            EXPECT_TRUE(layers.count(layer)) << "location " << l << " layer " << layer;
         EXPECT_GE(loc->GetComponentsInChildren<DestroyableObject>(true).size(), 2u) << "breakable props";
         int trees = 0;
-        for (engine::Transform* t : loc->GetComponentsInChildren<engine::Transform>(true)) trees += t->gameObject()->name() == "Tree";
+        for (engine::Transform* t : loc->GetComponentsInChildren<engine::Transform>(true))
+            trees += t->gameObject()->name() == "Tree";
         EXPECT_GE(trees, 1) << "location " << l;
 
         for (std::size_t f = 0; f < loc->battleFields.size(); ++f) {
@@ -239,14 +245,18 @@ TEST_F(LocationsTest, EveryBattlefieldIsCompleteAndItsStartPointsAreJoinedByTheN
             EXPECT_LT(field->startPoints[1]->forward().z, -0.9f);
             // The campaign zone holds team 0's start point.
             auto* zone = field->spawnZoneGO->GetComponent<engine::BoxCollider>();
-            const Vector3 local = field->spawnZoneGO->transform()->InverseTransformPoint(field->startPoints[0]->position());
+            const Vector3 local =
+                field->spawnZoneGO->transform()->InverseTransformPoint(field->startPoints[0]->position());
             EXPECT_LT(std::abs(local.z - zone->center().z), zone->size().z * 0.5f) << l << "/" << f;
 
             engine::NavMeshHit a, b;
-            ASSERT_TRUE(engine::NavMesh::SamplePosition(field->startPoints[0]->position(), &a, 2.f)) << l << "/" << f;
-            ASSERT_TRUE(engine::NavMesh::SamplePosition(field->startPoints[1]->position(), &b, 2.f)) << l << "/" << f;
+            ASSERT_TRUE(engine::NavMesh::SamplePosition(field->startPoints[0]->position(), &a, 2.f))
+                << l << "/" << f;
+            ASSERT_TRUE(engine::NavMesh::SamplePosition(field->startPoints[1]->position(), &b, 2.f))
+                << l << "/" << f;
             engine::NavMeshPath path;
-            ASSERT_TRUE(engine::NavMesh::CalculatePath(a.position, b.position, engine::NavMesh::kAllAreas, &path));
+            ASSERT_TRUE(
+                engine::NavMesh::CalculatePath(a.position, b.position, engine::NavMesh::kAllAreas, &path));
             EXPECT_EQ(path.status(), engine::NavMeshPathStatus::PathComplete) << l << "/" << f;
         }
     }
@@ -279,7 +289,8 @@ TEST_F(LocationsTest, ABreakablePropBurstsIntoAPooledParticleObjectOrBreaksWitho
         const std::size_t burstsBefore = active().size();
         ram->transform()->setPosition(at);
         runtime->RunFrames(2);
-        EXPECT_EQ(engine::Object::FindObjectsOfType<DestroyableObject>().size(), propsBefore - 1) << "prop " << i << " broke";
+        EXPECT_EQ(engine::Object::FindObjectsOfType<DestroyableObject>().size(), propsBefore - 1)
+            << "prop " << i << " broke";
         const std::vector<GameObject*> bursts = active();
         if (i < poolSize) {
             ASSERT_EQ(bursts.size(), burstsBefore + 1) << "prop " << i << " took a burst";
@@ -293,7 +304,8 @@ TEST_F(LocationsTest, ABreakablePropBurstsIntoAPooledParticleObjectOrBreaksWitho
         ram->transform()->setPosition(Vector3(0.f, -500.f, 0.f));
         runtime->RunFrames(1);
     }
-    EXPECT_EQ(engine::Object::FindObjectsOfType<DestroyableObject>().size(), props.size() - poolSize - 1) << "broken for good";
+    EXPECT_EQ(engine::Object::FindObjectsOfType<DestroyableObject>().size(), props.size() - poolSize - 1)
+        << "broken for good";
     // The bursts hide themselves after their particles' duration and are free again.
     const float life = pool->instances[0]->GetComponent<DestroyParticles>()->lifeTime;
     EXPECT_GT(life, 0.f);
@@ -305,7 +317,8 @@ TEST_F(LocationsTest, HeadlessUnitsCarryNoRenderersAndDrawnOnesShareOneMaterialP
     struct Case {
         bool draw;
         const char* why;
-    } cases[] = {{false, "a headless battle pays for no rendering"}, {true, "a drawn battle has every part's mesh"}};
+    } cases[] = {{false, "a headless battle pays for no rendering"},
+                 {true, "a drawn battle has every part's mesh"}};
     for (const Case& c : cases) {
         TearDown();
         SetUp();
@@ -330,11 +343,14 @@ TEST_F(LocationsTest, HeadlessUnitsCarryNoRenderersAndDrawnOnesShareOneMaterialP
             return out;
         };
         ASSERT_GE(parts(first).size(), 3u) << "body, turret, barrel";
-        for (engine::MeshRenderer* r : parts(first)) EXPECT_EQ(r->sharedMaterial(), UnitLookRenderer::Plastic()) << "batched";
+        for (engine::MeshRenderer* r : parts(first))
+            EXPECT_EQ(r->sharedMaterial(), UnitLookRenderer::Plastic()) << "batched";
         // The burnt look goes to the destroyed unit only.
         first->AddArmor(-100000.f);
-        for (engine::MeshRenderer* r : parts(first)) EXPECT_EQ(r->sharedMaterial(), UnitLookRenderer::Burnt());
-        for (engine::MeshRenderer* r : parts(second)) EXPECT_EQ(r->sharedMaterial(), UnitLookRenderer::Plastic());
+        for (engine::MeshRenderer* r : parts(first))
+            EXPECT_EQ(r->sharedMaterial(), UnitLookRenderer::Burnt());
+        for (engine::MeshRenderer* r : parts(second))
+            EXPECT_EQ(r->sharedMaterial(), UnitLookRenderer::Plastic());
     }
 }
 

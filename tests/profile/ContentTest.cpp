@@ -1,10 +1,9 @@
 // The shipped content and the validation of broken content files.
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
-
 #include <fstream>
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
 
@@ -25,7 +24,8 @@ std::string ReadText(const std::filesystem::path& p) {
 }
 
 const std::filesystem::path kDir = TOYFRONT_CONTENT_DIR;
-const std::vector<int> kFields = {1, 2, 2, 2};  // battlefields per location: the test location and three landscapes
+const std::vector<int> kFields = {1, 2, 2,
+                                  2};  // battlefields per location: the test location and three landscapes
 
 struct Texts {
     std::string game = ReadText(kDir / GameContent::kGameFile);
@@ -33,18 +33,66 @@ struct Texts {
     std::string missions = ReadText(kDir / GameContent::kMissionsFile);
 };
 
-const std::vector<std::string> kMissionNames = {
-    "Guns of the Patriots", "Tin Soldiers March", "Operation Testudo", "Form up and Charge", "Berserkers Unleashed",
-    "Scorched Land Tactics", "Fury on the Battlefield", "Paramount War", "Attack of the Coalition", "Wargame",
-    "Onslaught", "Warriors of the World", "Plastic Brawl", "Primo Victoria", "Infantry Engage", "Strength and Honor",
-    "Divide and Conquer", "Force of Arms", "Northern Front", "Clever Maneuver", "Dogs of War", "Operation Liberation",
-    "Through Enemy Lines", "Blaze of Glory", "Rumble in the Box", "Fight for Your Lives", "Homefront",
-    "Pocket Warfare", "Wrath of the Norsemen", "A Phantom Threat", "Warband Attacks", "The Stand of the Legion",
-    "Operation Asgard", "Counter Strike", "Craft of War", "All out Assault", "Shootout", "Barbarian Horde",
-    "Ragnarok", "Fire and Fury", "Vanguard Strike", "Cookie - Cutter Battle", "On the Frontline", "Ghost Division",
-    "Death and Glory", "Wall-to-Wall", "Vanquish", "Norsemen Raid", "Guns Ablaze", "Clash of Arms",
-    "Attack on Toys", "Toe to Toe", "The Conquest", "Brother in Arms", "Clash of Warriors", "Firefight",
-    "The D-Day", "Swift Strike", "Coalition Strikes Back", "Coup de Grace"};
+const std::vector<std::string> kMissionNames = {"Guns of the Patriots",
+                                                "Tin Soldiers March",
+                                                "Operation Testudo",
+                                                "Form up and Charge",
+                                                "Berserkers Unleashed",
+                                                "Scorched Land Tactics",
+                                                "Fury on the Battlefield",
+                                                "Paramount War",
+                                                "Attack of the Coalition",
+                                                "Wargame",
+                                                "Onslaught",
+                                                "Warriors of the World",
+                                                "Plastic Brawl",
+                                                "Primo Victoria",
+                                                "Infantry Engage",
+                                                "Strength and Honor",
+                                                "Divide and Conquer",
+                                                "Force of Arms",
+                                                "Northern Front",
+                                                "Clever Maneuver",
+                                                "Dogs of War",
+                                                "Operation Liberation",
+                                                "Through Enemy Lines",
+                                                "Blaze of Glory",
+                                                "Rumble in the Box",
+                                                "Fight for Your Lives",
+                                                "Homefront",
+                                                "Pocket Warfare",
+                                                "Wrath of the Norsemen",
+                                                "A Phantom Threat",
+                                                "Warband Attacks",
+                                                "The Stand of the Legion",
+                                                "Operation Asgard",
+                                                "Counter Strike",
+                                                "Craft of War",
+                                                "All out Assault",
+                                                "Shootout",
+                                                "Barbarian Horde",
+                                                "Ragnarok",
+                                                "Fire and Fury",
+                                                "Vanguard Strike",
+                                                "Cookie - Cutter Battle",
+                                                "On the Frontline",
+                                                "Ghost Division",
+                                                "Death and Glory",
+                                                "Wall-to-Wall",
+                                                "Vanquish",
+                                                "Norsemen Raid",
+                                                "Guns Ablaze",
+                                                "Clash of Arms",
+                                                "Attack on Toys",
+                                                "Toe to Toe",
+                                                "The Conquest",
+                                                "Brother in Arms",
+                                                "Clash of Warriors",
+                                                "Firefight",
+                                                "The D-Day",
+                                                "Swift Strike",
+                                                "Coalition Strikes Back",
+                                                "Coup de Grace"};
 
 TEST(ContentTest, ShippedContentHasThreeSidesWithFullRosters) {
     GameContent c;
@@ -56,9 +104,10 @@ TEST(ContentTest, ShippedContentHasThreeSidesWithFullRosters) {
     EXPECT_EQ(c.sides[2].name, "Couch Coalition");
     // The infantry names come from the name table of the battle HUD.
     const std::set<std::string> infantryNames = {
-        "Machinegunner", "Scorcher", "Shooter", "Gunfighter", "Rookie", "Storm trooper", "Rifleman", "Grunt",
-        "Rocketeer", "Assault trooper", "The Marksman", "Strike trooper", "Heavy trooper", "Veteran", "Minigunman",
-        "Legioner", "The Gunslinger", "Marine", "Heavy grenadier", "Shotgunner", "Trooper", "Bomber", "Grenadier"};
+        "Machinegunner",   "Scorcher",   "Shooter",    "Gunfighter",      "Rookie",         "Storm trooper",
+        "Rifleman",        "Grunt",      "Rocketeer",  "Assault trooper", "The Marksman",   "Strike trooper",
+        "Heavy trooper",   "Veteran",    "Minigunman", "Legioner",        "The Gunslinger", "Marine",
+        "Heavy grenadier", "Shotgunner", "Trooper",    "Bomber",          "Grenadier"};
     for (const SideContent& s : c.sides) {
         EXPECT_GE(s.units.size(), 8u) << s.name;
         EXPECT_LE(s.units.size(), 10u) << s.name;
@@ -76,9 +125,11 @@ TEST(ContentTest, ShippedContentHasThreeSidesWithFullRosters) {
         EXPECT_EQ(kinds, (std::set<BotType>{BotType::Tank, BotType::Plane, BotType::Artillery})) << s.name;
         EXPECT_GE(sounds.size(), 5u) << s.name;
         ASSERT_EQ(s.missions.size(), 60u);
-        for (std::size_t i = 0; i < 60; ++i) EXPECT_EQ(s.missions[i].name, kMissionNames[i]) << s.name << " " << i;
+        for (std::size_t i = 0; i < 60; ++i)
+            EXPECT_EQ(s.missions[i].name, kMissionNames[i]) << s.name << " " << i;
     }
-    EXPECT_GE(c.rewardForLevel.size(), static_cast<std::size_t>((c.allBattlesCount + c.stepForRewards - 1) / c.stepForRewards));
+    EXPECT_GE(c.rewardForLevel.size(),
+              static_cast<std::size_t>((c.allBattlesCount + c.stepForRewards - 1) / c.stepForRewards));
     EXPECT_EQ(c.upgradeParams.size(), 5u);
     EXPECT_EQ(c.ranksSever.front(), "Foreman");
     EXPECT_EQ(c.ranksDvor.back(), "General of the Army");
@@ -119,7 +170,8 @@ TEST(ContentTest, BrokenContentNamesTheFileThePathAndTheProblem) {
          "sides.json: $.sides[1].units[0].startParams: expected 5 elements, got 4"},
         {"unknown unit kind", "sides", [](json& j) { j["sides"][2]["units"][1]["kind"] = "Boat"; },
          "sides.json: $.sides[2].units[1].kind: expected one of None, Tank, Plane, Artillery, got \"Boat\""},
-        {"kind None is never entered in a roster", "sides", [](json& j) { j["sides"][0]["units"][0]["kind"] = "None"; },
+        {"kind None is never entered in a roster", "sides",
+         [](json& j) { j["sides"][0]["units"][0]["kind"] = "None"; },
          "sides.json: $.sides[0].units[0].kind: a unit type must be a Tank, Plane or Artillery"},
         {"wrong JSON type for an enumeration", "sides",
          [](json& j) { j["sides"][0]["units"][2]["attack"]["type"] = 3; },
@@ -132,14 +184,16 @@ TEST(ContentTest, BrokenContentNamesTheFileThePathAndTheProblem) {
         {"a typo in a field name", "sides",
          [](json& j) { j["sides"][0]["units"][0]["pointCost"] = j["sides"][0]["units"][0]["pointsCost"]; },
          "sides.json: $.sides[0].units[0].pointCost: unknown field"},
-        {"an empty name", "sides", [](json& j) { j["sides"][1]["name"] = ""; }, "sides.json: $.sides[1].name: must not be empty"},
+        {"an empty name", "sides", [](json& j) { j["sides"][1]["name"] = ""; },
+         "sides.json: $.sides[1].name: must not be empty"},
         {"more sides than one digit can name", "sides",
          [](json& j) {
              for (int i = 0; i < 8; ++i) j["sides"].push_back(j["sides"][0]);
          },
          "sides.json: $.sides: expected 2 to 10 elements, got 11"},
         {"every mission needs a reward band", "game", [](json& j) { j["rewardForLevel"].erase(11); },
-         "game.json: $.rewardForLevel: expected at least 12 reward bands (one per 5 of the 60 missions), got 11"},
+         "game.json: $.rewardForLevel: expected at least 12 reward bands (one per 5 of the 60 missions), got "
+         "11"},
         {"the band divisor must be at least 1", "game", [](json& j) { j["stepForRewards"] = 0; },
          "game.json: $.stepForRewards: expected an integer from 1 to 1000, got 0"},
         {"five upgrade parameters", "game", [](json& j) { j["upgradeParams"].erase(0); },
@@ -161,7 +215,9 @@ TEST(ContentTest, BrokenContentNamesTheFileThePathAndTheProblem) {
     };
     for (const BrokenCase& c : cases) {
         Texts t;
-        std::string* text = std::string(c.file) == "game" ? &t.game : std::string(c.file) == "sides" ? &t.sides : &t.missions;
+        std::string* text = std::string(c.file) == "game"    ? &t.game
+                            : std::string(c.file) == "sides" ? &t.sides
+                                                             : &t.missions;
         json j = json::parse(*text);
         c.mutate(j);
         *text = j.dump();

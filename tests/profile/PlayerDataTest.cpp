@@ -9,11 +9,11 @@
 #include "tests/profile/ProfileFixture.h"
 
 using namespace toyfront;
+using engine::Settings;
+using engine::SettingsStore;
 using toyfront::test::CreateProfile;
 using toyfront::test::Session;
 using toyfront::test::TempDir;
-using engine::Settings;
-using engine::SettingsStore;
 
 namespace {
 
@@ -73,7 +73,7 @@ TEST_F(PlayerDataTest, SaveWritesEveryProgressFieldUnderItsKey) {
         {"countrys0battlesCount", 12},
         {"countWins", 5},
         {"countLose", 2},
-        {"tutorialShow", 1},                          // a flag is stored as 1/0
+        {"tutorialShow", 1},  // a flag is stored as 1/0
         {"playerLevel", 3},
         {"playerExp", 120},
         {"earnedGoldForAchievement", 900},
@@ -115,7 +115,8 @@ TEST_F(PlayerDataTest, ReloadRestoresTheProfileAndRaisesEachSidesVictoryCount) {
     PlayerData* pd = CreateProfile([&raised](PlayerData& p) {
         toyfront::test::FillSmallContent(p);
         for (int i = 0; i < 3; ++i)
-            p.countrys[static_cast<std::size_t>(i)].OnAddWinCount += [&raised, i](int v) { raised.emplace_back(i, v); };
+            p.countrys[static_cast<std::size_t>(i)].OnAddWinCount +=
+                [&raised, i](int v) { raised.emplace_back(i, v); };
     });
     EXPECT_EQ(pd->gold(), 125);
     EXPECT_EQ(pd->countrys[2].winCount(), 4);

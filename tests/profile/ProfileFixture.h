@@ -36,7 +36,8 @@ inline void FillSmallContent(PlayerData& pd) {
 
 // Creates a profile store the way the game does: content fields are filled before it wakes.
 inline PlayerData* CreateProfile(const std::function<void(PlayerData&)>& fill = FillSmallContent) {
-    engine::Template t("PlayerData", [&fill](engine::GameObject& root) { fill(*root.AddComponent<PlayerData>()); });
+    engine::Template t("PlayerData",
+                       [&fill](engine::GameObject& root) { fill(*root.AddComponent<PlayerData>()); });
     engine::Object::Instantiate(t);
     return PlayerData::instance;
 }

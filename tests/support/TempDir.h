@@ -12,7 +12,8 @@ namespace engine::test {
 class TempDir {
 public:
     explicit TempDir(const std::string& label = "test") {
-        std::string pattern = (std::filesystem::temp_directory_path() / ("toyfront-" + label + "-XXXXXX")).string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / ("toyfront-" + label + "-XXXXXX")).string();
         if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed for " + pattern);
         _path = pattern;
     }

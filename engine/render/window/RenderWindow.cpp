@@ -31,10 +31,13 @@ RenderWindow::~RenderWindow() {
 }
 
 void RenderWindow::UpdateScreen() {
-    Screen::SetMetrics(_window->drawableWidth(), _window->drawableHeight(), _window->dpi(), _window->fullscreen());
+    Screen::SetMetrics(_window->drawableWidth(), _window->drawableHeight(), _window->dpi(),
+                       _window->fullscreen());
 }
 
-FrameCapture RenderWindow::Capture() const { return _device->Capture(); }
+FrameCapture RenderWindow::Capture() const {
+    return _device->Capture();
+}
 
 bool RenderWindow::WriteScreenshot(const std::string& path) const {
     const FrameCapture frame = Capture();
@@ -57,7 +60,9 @@ SdlFrameLoop::GraphicsHooks RenderWindow::LoopHooks() {
     hooks.resized = [holder](SdlWindow&) {
         if (*holder) (*holder)->UpdateScreen();
     };
-    hooks.screenshot = [holder](const std::string& path) { return *holder && (*holder)->WriteScreenshot(path); };
+    hooks.screenshot = [holder](const std::string& path) {
+        return *holder && (*holder)->WriteScreenshot(path);
+    };
     hooks.closing = [holder] { holder->reset(); };
     return hooks;
 }

@@ -22,7 +22,8 @@ constexpr int kFrame = engine::AudioSystem::kOutputRate / 60;  // 735
 
 inline std::shared_ptr<engine::AudioClip> ConstantClip(float level, int frames,
                                                        int rate = engine::AudioSystem::kOutputRate) {
-    return engine::AudioClip::Create("constant", std::vector<float>(static_cast<std::size_t>(frames), level), 1, rate);
+    return engine::AudioClip::Create("constant", std::vector<float>(static_cast<std::size_t>(frames), level),
+                                     1, rate);
 }
 
 class AudioTest : public ::testing::Test {

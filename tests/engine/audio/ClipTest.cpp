@@ -59,7 +59,8 @@ TEST(AudioClipTest, BadArgumentsGiveNullWithAReason) {
     for (const Row& r : rows) {
         SCOPED_TRACE(r.why);
         LogCapture log;
-        EXPECT_EQ(AudioClip::Create("bad", std::vector<float>(r.values, 0.f), r.channels, r.frequency), nullptr);
+        EXPECT_EQ(AudioClip::Create("bad", std::vector<float>(r.values, 0.f), r.channels, r.frequency),
+                  nullptr);
         EXPECT_TRUE(log.Contains(r.logged));
         EXPECT_TRUE(log.Contains("'bad'")) << "the message names the clip";
     }

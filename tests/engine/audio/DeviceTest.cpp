@@ -73,7 +73,8 @@ TEST_F(DeviceTest, SdlsDummyDriverMixesOnItsOwnThreadUntilClosed) {
     src->Play();
     const auto before = audio.renderedFrames();
     rt.RunFrames(1);
-    EXPECT_EQ(audio.renderedFrames() - before, static_cast<std::uint64_t>(kFrame)) << "the null device took over";
+    EXPECT_EQ(audio.renderedFrames() - before, static_cast<std::uint64_t>(kFrame))
+        << "the null device took over";
     EXPECT_TRUE(src->isPlaying());
     EXPECT_EQ(SoundingFrames(), kFrame);
 }

@@ -109,7 +109,8 @@ TEST_F(MixTest, LevelsBelowTheKneePassUnchangedAndAboveItBendSmoothly) {
         float in;
         const char* why;
     };
-    const Row rows[] = {{0.79f, "just below the knee: untouched"}, {0.9f, "above: reduced"}, {2.f, "far above: below 1"}};
+    const Row rows[] = {
+        {0.79f, "just below the knee: untouched"}, {0.9f, "above: reduced"}, {2.f, "far above: below 1"}};
     float last = 0.f;
     for (const Row& r : rows) {
         SCOPED_TRACE(r.why);

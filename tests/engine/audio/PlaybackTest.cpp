@@ -40,7 +40,8 @@ TEST_F(PlaybackTest, OverlappingSoundsAllReachTheMix) {
     };
     const Row rows[] = {
         {"two one-shots of different clips, staggered", false, false, 0.2f, 4410, 0.3f, 8820, 1},
-        {"the same clip twice at once: the second does not cut the first", false, true, 0.25f, 4410, 0.25f, 4410, 0},
+        {"the same clip twice at once: the second does not cut the first", false, true, 0.25f, 4410, 0.25f,
+         4410, 0},
         {"a one-shot on top of the main sound", true, false, 0.2f, 8820, 0.3f, 2205, 2},
     };
     for (const Row& r : rows) {
@@ -123,7 +124,8 @@ TEST_F(PlaybackTest, PitchRaisesTheFrequencyInTheMix) {
         double hz;
         const char* why;
     };
-    const Row rows[] = {{1.f, 441.0, "unchanged"}, {2.f, 882.0, "an octave up"}, {0.5f, 220.5, "an octave down"}};
+    const Row rows[] = {
+        {1.f, 441.0, "unchanged"}, {2.f, 882.0, "an octave up"}, {0.5f, 220.5, "an octave down"}};
     for (const Row& r : rows) {
         SCOPED_TRACE(r.why);
         audio.ClearCaptured();
@@ -135,7 +137,8 @@ TEST_F(PlaybackTest, PitchRaisesTheFrequencyInTheMix) {
         const int frames = SoundingFrames();
         int crossings = 0;
         for (int i = 1; i < frames; ++i)
-            if ((Left(static_cast<std::size_t>(i)) >= 0.f) != (Left(static_cast<std::size_t>(i - 1)) >= 0.f)) ++crossings;
+            if ((Left(static_cast<std::size_t>(i)) >= 0.f) != (Left(static_cast<std::size_t>(i - 1)) >= 0.f))
+                ++crossings;
         const double measured = crossings / 2.0 / (frames / 44100.0);
         EXPECT_NEAR(measured, r.hz, r.hz * 0.01);
         Object::DestroyImmediate(src->gameObject());
@@ -301,11 +304,13 @@ TEST_F(PlaybackTest, VolumeChangesWhilePlayingGlideOverOneFrame) {
     rt.RunFrames(1);
     src->setVolume(0.5f);
     rt.RunFrames(2);
-    for (std::size_t i = kFrame + 1; i < 2 * kFrame; ++i) ASSERT_LE(Left(i), Left(i - 1)) << "no step up in the glide";
+    for (std::size_t i = kFrame + 1; i < 2 * kFrame; ++i)
+        ASSERT_LE(Left(i), Left(i - 1)) << "no step up in the glide";
     EXPECT_GT(Left(kFrame), 0.25f) << "the change is not a jump";
     EXPECT_NEAR(Left(2 * kFrame - 1), 0.25f, 1e-6f) << "it arrives within the frame";
     EXPECT_EQ(Mismatch([](std::size_t) { return 0.5f; }, kFrame), -1) << "the frame before the change";
-    for (std::size_t i = 2 * kFrame; i < 3 * kFrame; ++i) ASSERT_NEAR(Left(i), 0.25f, 1e-6f) << "the frame after";
+    for (std::size_t i = 2 * kFrame; i < 3 * kFrame; ++i)
+        ASSERT_NEAR(Left(i), 0.25f, 1e-6f) << "the frame after";
 }
 
 TEST_F(PlaybackTest, SourcesStopSoundingWithTheirObject) {
@@ -318,7 +323,8 @@ TEST_F(PlaybackTest, SourcesStopSoundingWithTheirObject) {
         {"component destroyed", [](AudioSource* s) { Object::Destroy(s); }},
         {"object destroyed at once", [](AudioSource* s) { Object::DestroyImmediate(s->gameObject()); }},
         {"object deactivated", [](AudioSource* s) { s->gameObject()->SetActive(false); }},
-        {"parent deactivated", [](AudioSource* s) { s->transform()->parent()->gameObject()->SetActive(false); }},
+        {"parent deactivated",
+         [](AudioSource* s) { s->transform()->parent()->gameObject()->SetActive(false); }},
         {"source disabled", [](AudioSource* s) { s->setEnabled(false); }},
     };
     auto loud = ConstantClip(0.3f, 44100 * 4);

@@ -88,7 +88,8 @@ TEST(SoundSynthTest, EveryKindIsDeterministicAudibleAndShapedForItsUse) {
 
         auto again = SoundSynth::Make(kind);
         ASSERT_EQ(again->data().size(), clip->data().size());
-        EXPECT_EQ(std::memcmp(again->data().data(), clip->data().data(), clip->data().size() * sizeof(float)), 0)
+        EXPECT_EQ(std::memcmp(again->data().data(), clip->data().data(), clip->data().size() * sizeof(float)),
+                  0)
             << "same bytes on every call";
 
         const auto& d = clip->data();

@@ -72,8 +72,8 @@ TEST_F(LifecycleTest, DeactivateDisablesChildrenAndDestroyRunsOnDisableThenOnDes
     Object::Destroy(parent->gameObject());
     EXPECT_TRUE(log.empty()) << "destruction is deferred to the end of the frame";
     rt.RunFrames(1);
-    EXPECT_EQ(log, (std::vector<std::string>{"p.Update", "c.Update", "p.LateUpdate", "c.LateUpdate", "p.OnDisable",
-                                             "c.OnDisable", "p.OnDestroy", "c.OnDestroy"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"p.Update", "c.Update", "p.LateUpdate", "c.LateUpdate",
+                                             "p.OnDisable", "c.OnDisable", "p.OnDestroy", "c.OnDestroy"}));
 }
 
 TEST_F(LifecycleTest, DestroyedObjectIsStillFoundUntilTheEndOfTheFrame) {
@@ -101,7 +101,7 @@ TEST_F(LifecycleTest, DelayedDestroyWaitsForScaledTime) {
     Object::Destroy(go, 0.5f);
     rt.RunFrames(29);  // 29/60 s
     EXPECT_TRUE(ref);
-    rt.RunFrames(1);   // 30/60 s = 0.5 s
+    rt.RunFrames(1);  // 30/60 s = 0.5 s
     EXPECT_FALSE(ref);
 }
 
@@ -125,9 +125,8 @@ TEST_F(LifecycleTest, ObjectsCreatedDuringUpdateStartNextFrame) {
 }
 
 TEST_F(LifecycleTest, TemplateStoredInactiveWakesOnFirstActivation) {
-    Template tpl("pooled", [](GameObject& root) {
-        root.AddComponent<Recorder>();
-    }, /*storedActive=*/false);
+    Template tpl(
+        "pooled", [](GameObject& root) { root.AddComponent<Recorder>(); }, /*storedActive=*/false);
     GameObject* copy = Object::Instantiate(tpl);
     EXPECT_FALSE(copy->activeSelf());
     EXPECT_TRUE(log.empty());

@@ -94,10 +94,10 @@ TEST_F(SceneTest, TemplatesByPathBuildFreshWiredCopies) {
         void Awake() override { barrelKnownAtAwake = barrel != nullptr; }
     };
     Resources::Register("Units/Tank", std::make_shared<Template>("Tank", [](GameObject& root) {
-        GameObject* barrel = GameObject::Create("Barrel");
-        barrel->transform()->SetParent(root.transform(), false);
-        root.AddComponent<Turret>()->barrel = barrel->transform();
-    }));
+                            GameObject* barrel = GameObject::Create("Barrel");
+                            barrel->transform()->SetParent(root.transform(), false);
+                            root.AddComponent<Turret>()->barrel = barrel->transform();
+                        }));
     auto* tpl = Resources::Load<Template>("Units/Tank");
     ASSERT_NE(tpl, nullptr);
     GameObject* a = Object::Instantiate(*tpl, Vector3{1, 0, 0}, Quaternion::identity());

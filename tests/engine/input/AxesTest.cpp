@@ -4,9 +4,9 @@
 
 #include <optional>
 
+#include "InputFixture.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
-#include "InputFixture.h"
 
 using namespace engine;
 
@@ -25,14 +25,10 @@ TEST_F(AxesTest, EachKeyDrivesItsAxisInItsDirection) {
         const char* other;
         float raw;
     } rows[] = {
-        {KeyCode::D, "Horizontal", "Vertical", 1.f},
-        {KeyCode::RightArrow, "Horizontal", "Vertical", 1.f},
-        {KeyCode::A, "Horizontal", "Vertical", -1.f},
-        {KeyCode::LeftArrow, "Horizontal", "Vertical", -1.f},
-        {KeyCode::W, "Vertical", "Horizontal", 1.f},
-        {KeyCode::UpArrow, "Vertical", "Horizontal", 1.f},
-        {KeyCode::S, "Vertical", "Horizontal", -1.f},
-        {KeyCode::DownArrow, "Vertical", "Horizontal", -1.f},
+        {KeyCode::D, "Horizontal", "Vertical", 1.f},  {KeyCode::RightArrow, "Horizontal", "Vertical", 1.f},
+        {KeyCode::A, "Horizontal", "Vertical", -1.f}, {KeyCode::LeftArrow, "Horizontal", "Vertical", -1.f},
+        {KeyCode::W, "Vertical", "Horizontal", 1.f},  {KeyCode::UpArrow, "Vertical", "Horizontal", 1.f},
+        {KeyCode::S, "Vertical", "Horizontal", -1.f}, {KeyCode::DownArrow, "Vertical", "Horizontal", -1.f},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(KeyCodeName(r.key));

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "InputFixture.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "InputFixture.h"
 
 using namespace engine;
 
@@ -20,8 +20,12 @@ struct KeyFrame {
 std::ostream& operator<<(std::ostream& o, const KeyFrame& k) {
     return o << "{down " << k.down << ", held " << k.held << ", up " << k.up << "}";
 }
-KeyFrame Key(KeyCode k) { return {Input::GetKeyDown(k), Input::GetKey(k), Input::GetKeyUp(k)}; }
-KeyFrame Button(int b) { return {Input::GetMouseButtonDown(b), Input::GetMouseButton(b), Input::GetMouseButtonUp(b)}; }
+KeyFrame Key(KeyCode k) {
+    return {Input::GetKeyDown(k), Input::GetKey(k), Input::GetKeyUp(k)};
+}
+KeyFrame Button(int b) {
+    return {Input::GetMouseButtonDown(b), Input::GetMouseButton(b), Input::GetMouseButtonUp(b)};
+}
 
 // Records what a behaviour sees of the space key in each Update.
 struct SpaceWatcher : Behaviour {

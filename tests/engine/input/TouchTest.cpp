@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "engine/core/Log.h"
 #include "InputFixture.h"
+#include "engine/core/Log.h"
 
 using namespace engine;
 

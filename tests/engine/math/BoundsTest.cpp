@@ -1,9 +1,8 @@
-#include "engine/math/Bounds.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 
+#include "engine/math/Bounds.h"
 #include "tests/engine/math/MathExpect.h"
 
 namespace engine {
@@ -31,7 +30,11 @@ TEST(Bounds, IntersectRay) {
         {{0, 1, -5}, Vector3::forward(), true, 4, "grazing the top face counts"},
         {{-5, -5, -5}, Vector3(1, 1, 1), true, 4 * std::sqrt(3.0f), "diagonal into the corner"},
         {{-5.5f, 0, -3}, Vector3(1, 0, 1), false, 0, "diagonal passing beside an edge"},
-        {{-5, 0, -5}, Vector3(2, 0, 2), true, 4 * std::sqrt(2.0f), "unnormalised direction, distance in world units"},
+        {{-5, 0, -5},
+         Vector3(2, 0, 2),
+         true,
+         4 * std::sqrt(2.0f),
+         "unnormalised direction, distance in world units"},
     };
     for (const auto& c : cases) {
         float distance = -123;

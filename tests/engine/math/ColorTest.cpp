@@ -1,9 +1,8 @@
-#include "engine/math/Color.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 
+#include "engine/math/Color.h"
 #include "engine/math/Color32.h"
 
 namespace engine {

@@ -23,9 +23,9 @@ inline ::testing::AssertionResult SameRotation(const Quaternion& actual, const Q
                                                float maxDegrees = 1e-3f) {
     const float angle = Quaternion::Angle(actual, expected);
     if (angle <= maxDegrees) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << actual << " (euler " << actual.eulerAngles() << ") differs from "
-                                         << expected << " (euler " << expected.eulerAngles() << ") by " << angle
-                                         << " degrees";
+    return ::testing::AssertionFailure()
+           << actual << " (euler " << actual.eulerAngles() << ") differs from " << expected << " (euler "
+           << expected.eulerAngles() << ") by " << angle << " degrees";
 }
 
 }  // namespace engine::test

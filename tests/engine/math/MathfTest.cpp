@@ -1,8 +1,8 @@
-#include "engine/math/Mathf.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
+
+#include "engine/math/Mathf.h"
 
 namespace engine {
 namespace {
@@ -59,10 +59,14 @@ TEST(Mathf, RoundingGoesHalfToEven) {
         const char* why;
     };
     const Case cases[] = {
-        {0.5f, 0, "half rounds down to even 0"},  {1.5f, 2, "half rounds up to even 2"},
-        {2.5f, 2, "half rounds down to even 2"},  {-0.5f, 0, "negative half to 0"},
-        {-1.5f, -2, "negative half to even -2"},  {-2.5f, -2, "negative half to even -2"},
-        {2.4f, 2, "below half"},                  {2.6f, 3, "above half"},
+        {0.5f, 0, "half rounds down to even 0"},
+        {1.5f, 2, "half rounds up to even 2"},
+        {2.5f, 2, "half rounds down to even 2"},
+        {-0.5f, 0, "negative half to 0"},
+        {-1.5f, -2, "negative half to even -2"},
+        {-2.5f, -2, "negative half to even -2"},
+        {2.4f, 2, "below half"},
+        {2.6f, 3, "above half"},
         {-2.6f, -3, "negative above half"},
     };
     for (const auto& c : cases) {
@@ -153,11 +157,16 @@ TEST(Mathf, PowersOfTwo) {
         const char* why;
     };
     const Case cases[] = {
-        {0, false, 1, "zero is not a power"},   {1, true, 1, "2^0"},
-        {2, true, 2, "2^1"},                    {3, false, 4, "tie goes up"},
-        {5, false, 4, "nearer below"},          {6, false, 8, "tie goes up"},
-        {7, false, 8, "nearer above"},          {1000, false, 1024, "texture-ish size"},
-        {1024, true, 1024, "exact"},            {-4, false, 1, "negative is not a power"},
+        {0, false, 1, "zero is not a power"},
+        {1, true, 1, "2^0"},
+        {2, true, 2, "2^1"},
+        {3, false, 4, "tie goes up"},
+        {5, false, 4, "nearer below"},
+        {6, false, 8, "tie goes up"},
+        {7, false, 8, "nearer above"},
+        {1000, false, 1024, "texture-ish size"},
+        {1024, true, 1024, "exact"},
+        {-4, false, 1, "negative is not a power"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Mathf::IsPowerOfTwo(c.value), c.isPower) << c.value << ": " << c.why;

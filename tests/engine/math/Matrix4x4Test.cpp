@@ -1,9 +1,8 @@
-#include "engine/math/Matrix4x4.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 
+#include "engine/math/Matrix4x4.h"
 #include "tests/engine/math/MathExpect.h"
 
 namespace engine {
@@ -34,7 +33,8 @@ TEST(Matrix4x4, TrsMatchesItsParts) {
         EXPECT_TRUE(Near(m.MultiplyPoint3x4(p), c.position + r * Vector3::Scale(c.scale, p))) << c.why;
         EXPECT_TRUE(Near(m.MultiplyVector(p), r * Vector3::Scale(c.scale, p))) << c.why << ": no translation";
         EXPECT_TRUE(Near(m.MultiplyPoint(p), m.MultiplyPoint3x4(p))) << c.why << ": affine, w stays 1";
-        const Matrix4x4 parts = Matrix4x4::Translate(c.position) * Matrix4x4::Rotate(r) * Matrix4x4::Scale(c.scale);
+        const Matrix4x4 parts =
+            Matrix4x4::Translate(c.position) * Matrix4x4::Rotate(r) * Matrix4x4::Scale(c.scale);
         EXPECT_TRUE(Matrix4x4::Approximately(m, parts)) << c.why << "\n" << m << "\n" << parts;
     }
 }
@@ -50,7 +50,8 @@ TEST(Matrix4x4, InverseRoundTrips) {
             EXPECT_TRUE(Near(inv.MultiplyPoint3x4(m.MultiplyPoint3x4(p)), p, 1e-3f)) << c.why << " " << p;
         }
     }
-    EXPECT_EQ(Matrix4x4::Scale(Vector3(1, 0, 1)).inverse(), Matrix4x4::zero()) << "singular gives zero, not NaN";
+    EXPECT_EQ(Matrix4x4::Scale(Vector3(1, 0, 1)).inverse(), Matrix4x4::zero())
+        << "singular gives zero, not NaN";
 }
 
 TEST(Matrix4x4, DecomposesRotationAndScale) {
@@ -142,9 +143,9 @@ TEST(Matrix4x4, DegenerateProjectionsGiveIdentity) {
         const char* why;
     };
     const Case cases[] = {
-        {0, 1, 0.1f, 10, "zero field of view"},   {180, 1, 0.1f, 10, "straight-angle field of view"},
-        {60, 0, 0.1f, 10, "zero aspect"},         {60, 1, 0, 10, "near at the eye"},
-        {60, 1, 5, 5, "near equals far"},         {NAN, 1, 0.1f, 10, "NaN field of view"},
+        {0, 1, 0.1f, 10, "zero field of view"}, {180, 1, 0.1f, 10, "straight-angle field of view"},
+        {60, 0, 0.1f, 10, "zero aspect"},       {60, 1, 0, 10, "near at the eye"},
+        {60, 1, 5, 5, "near equals far"},       {NAN, 1, 0.1f, 10, "NaN field of view"},
     };
     for (const auto& c : cases) {
         EXPECT_TRUE(Matrix4x4::Perspective(c.fov, c.aspect, c.zNear, c.zFar).isIdentity()) << c.why;
@@ -157,7 +158,8 @@ TEST(Matrix4x4, LookAtPlacesAnObjectFacingTheTarget) {
     const Matrix4x4 m = Matrix4x4::LookAt(from, to, Vector3::up());
     const float dist = Vector3::Distance(from, to);
     EXPECT_TRUE(Near(m.MultiplyPoint3x4(Vector3(0, 0, dist)), to, 1e-3f));
-    EXPECT_TRUE(Near(m.inverse().MultiplyPoint3x4(to), Vector3(0, 0, dist), 1e-3f)) << "inverse is the view matrix";
+    EXPECT_TRUE(Near(m.inverse().MultiplyPoint3x4(to), Vector3(0, 0, dist), 1e-3f))
+        << "inverse is the view matrix";
 }
 
 }  // namespace

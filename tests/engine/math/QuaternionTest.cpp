@@ -1,10 +1,9 @@
-#include "engine/math/Quaternion.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <random>
 
+#include "engine/math/Quaternion.h"
 #include "tests/engine/math/MathExpect.h"
 
 namespace engine {
@@ -36,8 +35,9 @@ TEST(Quaternion, EulerTurnsZThenXThenY) {
     for (const auto& c : cases) {
         EXPECT_TRUE(Near(Quaternion::Euler(c.euler) * c.input, c.expected)) << c.why << " euler " << c.euler;
     }
-    EXPECT_TRUE(SameRotation(Quaternion::Euler(10, 20, 30),
-                             Quaternion::Euler(0, 20, 0) * Quaternion::Euler(10, 0, 0) * Quaternion::Euler(0, 0, 30)));
+    EXPECT_TRUE(SameRotation(
+        Quaternion::Euler(10, 20, 30),
+        Quaternion::Euler(0, 20, 0) * Quaternion::Euler(10, 0, 0) * Quaternion::Euler(0, 0, 30)));
 }
 
 TEST(Quaternion, EulerAnglesRoundTrip) {
@@ -109,7 +109,8 @@ TEST(Quaternion, LookRotationAgainstHandWorkedRotations) {
         {Vector3::zero(), Vector3::up(), {0, 0, 0}, "no direction gives identity"},
     };
     for (const auto& c : cases) {
-        EXPECT_TRUE(SameRotation(Quaternion::LookRotation(c.forward, c.up), Quaternion::Euler(c.expectedEuler)))
+        EXPECT_TRUE(
+            SameRotation(Quaternion::LookRotation(c.forward, c.up), Quaternion::Euler(c.expectedEuler)))
             << c.why;
     }
 }
@@ -155,7 +156,8 @@ TEST(Quaternion, AngleAxis) {
 TEST(Quaternion, SlerpAndLerpTakeTheShortArc) {
     const Quaternion a = Quaternion::identity(), b = Quaternion::Euler(0, 90, 0);
     EXPECT_TRUE(SameRotation(Quaternion::Slerp(a, b, 0.5f), Quaternion::Euler(0, 45, 0)));
-    EXPECT_TRUE(SameRotation(Quaternion::Lerp(a, b, 0.5f), Quaternion::Euler(0, 45, 0))) << "symmetric midpoint";
+    EXPECT_TRUE(SameRotation(Quaternion::Lerp(a, b, 0.5f), Quaternion::Euler(0, 45, 0)))
+        << "symmetric midpoint";
     EXPECT_TRUE(SameRotation(Quaternion::Slerp(a, b, 0.25f), Quaternion::Euler(0, 22.5f, 0)));
     EXPECT_TRUE(SameRotation(Quaternion::Slerp(a, b, 3.0f), b)) << "t clamped";
     EXPECT_TRUE(SameRotation(Quaternion::SlerpUnclamped(a, b, 2.0f), Quaternion::Euler(0, 180, 0)));
@@ -169,7 +171,8 @@ TEST(Quaternion, SlerpAndLerpTakeTheShortArc) {
 }
 
 TEST(Quaternion, InverseUndoesTheRotation) {
-    const Quaternion qs[] = {Quaternion::Euler(0, 90, 0), Quaternion::Euler(33, -71, 140), Quaternion::identity()};
+    const Quaternion qs[] = {Quaternion::Euler(0, 90, 0), Quaternion::Euler(33, -71, 140),
+                             Quaternion::identity()};
     const Vector3 v(1, -2, 3);
     for (const Quaternion& q : qs) {
         EXPECT_TRUE(SameRotation(q * Quaternion::Inverse(q), Quaternion::identity())) << q;
@@ -202,22 +205,29 @@ TEST(Quaternion, FromToRotation) {
         q.ToAngleAxis(angle, axis);
         EXPECT_NEAR(angle, Vector3::Angle(c.from, c.to), 1e-2f) << c.why << ": the shortest turn";
     }
-    EXPECT_TRUE(SameRotation(Quaternion::FromToRotation(Vector3::forward(), Vector3::right()), Quaternion::Euler(0, 90, 0)));
-    EXPECT_TRUE(SameRotation(Quaternion::FromToRotation(Vector3::forward(), Vector3::back()), Quaternion::Euler(0, 180, 0)))
+    EXPECT_TRUE(SameRotation(Quaternion::FromToRotation(Vector3::forward(), Vector3::right()),
+                             Quaternion::Euler(0, 90, 0)));
+    EXPECT_TRUE(SameRotation(Quaternion::FromToRotation(Vector3::forward(), Vector3::back()),
+                             Quaternion::Euler(0, 180, 0)))
         << "a level half turn is a yaw";
-    EXPECT_TRUE(SameRotation(Quaternion::FromToRotation(Vector3::zero(), Vector3::up()), Quaternion::identity()));
-    EXPECT_TRUE(SameRotation(Quaternion::FromToRotation(Vector3(2, 0, 0), Vector3(7, 0, 0)), Quaternion::identity()));
+    EXPECT_TRUE(
+        SameRotation(Quaternion::FromToRotation(Vector3::zero(), Vector3::up()), Quaternion::identity()));
+    EXPECT_TRUE(
+        SameRotation(Quaternion::FromToRotation(Vector3(2, 0, 0), Vector3(7, 0, 0)), Quaternion::identity()));
 }
 
 TEST(Quaternion, AngleRotateTowardsAndEquality) {
     EXPECT_NEAR(Quaternion::Angle(Quaternion::Euler(0, 10, 0), Quaternion::Euler(0, 50, 0)), 40, 1e-3f);
-    EXPECT_NEAR(Quaternion::Angle(Quaternion::identity(), Quaternion::Euler(0, 270, 0)), 90, 1e-3f) << "shortest";
+    EXPECT_NEAR(Quaternion::Angle(Quaternion::identity(), Quaternion::Euler(0, 270, 0)), 90, 1e-3f)
+        << "shortest";
     EXPECT_NEAR(Quaternion::Angle(Quaternion::identity(), Quaternion::Euler(0, 0.01f, 0)), 0.01f, 1e-4f)
         << "small angles stay accurate";
 
     const Quaternion to = Quaternion::Euler(0, 90, 0);
-    EXPECT_TRUE(SameRotation(Quaternion::RotateTowards(Quaternion::identity(), to, 30), Quaternion::Euler(0, 30, 0)));
-    EXPECT_TRUE(SameRotation(Quaternion::RotateTowards(Quaternion::identity(), to, 100), to)) << "stops at target";
+    EXPECT_TRUE(
+        SameRotation(Quaternion::RotateTowards(Quaternion::identity(), to, 30), Quaternion::Euler(0, 30, 0)));
+    EXPECT_TRUE(SameRotation(Quaternion::RotateTowards(Quaternion::identity(), to, 100), to))
+        << "stops at target";
     EXPECT_TRUE(SameRotation(Quaternion::RotateTowards(to, to, 5), to));
 
     const Quaternion q = Quaternion::Euler(20, 30, 40);

@@ -1,7 +1,6 @@
-#include "engine/math/Rect.h"
-
 #include <gtest/gtest.h>
 
+#include "engine/math/Rect.h"
 #include "tests/engine/math/MathExpect.h"
 
 namespace engine {
@@ -17,9 +16,12 @@ TEST(Rect, ContainsIsHalfOpen) {
         const char* why;
     };
     const Case cases[] = {
-        {{25, 40}, true, "middle"},       {{10, 20}, true, "min corner inside"},
-        {{40, 60}, false, "max corner outside"}, {{40, 30}, false, "right edge outside"},
-        {{20, 60}, false, "top edge outside"},   {{9.99f, 30}, false, "just left"},
+        {{25, 40}, true, "middle"},
+        {{10, 20}, true, "min corner inside"},
+        {{40, 60}, false, "max corner outside"},
+        {{40, 30}, false, "right edge outside"},
+        {{20, 60}, false, "top edge outside"},
+        {{9.99f, 30}, false, "just left"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(r.Contains(c.point), c.expected) << c.why;
@@ -37,10 +39,8 @@ TEST(Rect, Overlaps) {
         const char* why;
     };
     const Case cases[] = {
-        {Rect(5, 5, 10, 10), true, "corner overlap"},
-        {Rect(10, 0, 5, 5), false, "shared edge only"},
-        {Rect(2, 2, 1, 1), true, "inside"},
-        {Rect(-5, 11, 30, 3), false, "above"},
+        {Rect(5, 5, 10, 10), true, "corner overlap"}, {Rect(10, 0, 5, 5), false, "shared edge only"},
+        {Rect(2, 2, 1, 1), true, "inside"},           {Rect(-5, 11, 30, 3), false, "above"},
         {Rect(-5, -5, 30, 30), true, "around"},
     };
     for (const auto& c : cases) {

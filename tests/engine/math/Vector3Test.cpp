@@ -1,9 +1,8 @@
-#include "engine/math/Vector3.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 
+#include "engine/math/Vector3.h"
 #include "tests/engine/math/MathExpect.h"
 
 namespace engine {
@@ -44,7 +43,8 @@ TEST(Vector3, AngleIsUnsignedDegrees) {
         {Vector3(1, 0, 0), Vector3(1, 1e-4f, 0), 0.0057295779f, "nearly parallel stays accurate"},
     };
     for (const auto& c : cases) {
-        EXPECT_NEAR(Vector3::Angle(c.from, c.to), c.expected, 1e-4f * std::max(1.0f, c.expected * 0.01f)) << c.why;
+        EXPECT_NEAR(Vector3::Angle(c.from, c.to), c.expected, 1e-4f * std::max(1.0f, c.expected * 0.01f))
+            << c.why;
     }
 }
 
@@ -97,13 +97,15 @@ TEST(Vector3, RotateTowardsTurnsAndScalesSeparately) {
     const float s45 = std::sqrt(0.5f);
     const Case cases[] = {
         {Vector3::forward(), Vector3::right(), kPi / 4, 0, Vector3(s45, 0, s45), "half of a quarter turn"},
-        {Vector3::forward() * 2, Vector3::right() * 4, kPi, 1, Vector3::right() * 3, "turn completes, length steps by 1"},
+        {Vector3::forward() * 2, Vector3::right() * 4, kPi, 1, Vector3::right() * 3,
+         "turn completes, length steps by 1"},
         {Vector3::forward(), Vector3::right(), -kPi / 4, 0, Vector3(-s45, 0, s45), "negative turns away"},
         {Vector3::forward(), Vector3::right(), -10, 0, Vector3::left(), "turning away stops at the opposite"},
         {Vector3::zero(), Vector3(0, 0, 5), 1, 2, Vector3(0, 0, 2), "zero vector just moves"},
     };
     for (const auto& c : cases) {
-        EXPECT_TRUE(Near(Vector3::RotateTowards(c.current, c.target, c.radians, c.magnitude), c.expected)) << c.why;
+        EXPECT_TRUE(Near(Vector3::RotateTowards(c.current, c.target, c.radians, c.magnitude), c.expected))
+            << c.why;
     }
     // Exactly opposite: some perpendicular turn, preferably a yaw for a level vector.
     const Vector3 r = Vector3::RotateTowards(Vector3::forward(), Vector3::back(), kPi / 2, 0);
@@ -114,8 +116,10 @@ TEST(Vector3, RotateTowardsTurnsAndScalesSeparately) {
 
 TEST(Vector3, SlerpInterpolatesDirectionAndLength) {
     const float s45 = std::sqrt(0.5f);
-    EXPECT_TRUE(Near(Vector3::Slerp(Vector3::forward(), Vector3::right() * 3, 0.5f), Vector3(s45, 0, s45) * 2));
-    EXPECT_TRUE(Near(Vector3::Slerp(Vector3::forward(), Vector3::right(), 2.0f), Vector3::right())) << "t clamped";
+    EXPECT_TRUE(
+        Near(Vector3::Slerp(Vector3::forward(), Vector3::right() * 3, 0.5f), Vector3(s45, 0, s45) * 2));
+    EXPECT_TRUE(Near(Vector3::Slerp(Vector3::forward(), Vector3::right(), 2.0f), Vector3::right()))
+        << "t clamped";
     EXPECT_TRUE(Near(Vector3::SlerpUnclamped(Vector3::forward(), Vector3::right(), 2.0f), Vector3::back()));
     const Vector3 half = Vector3::Slerp(Vector3::up(), Vector3::down(), 0.5f);
     EXPECT_NEAR(half.magnitude(), 1, 1e-5f) << "opposite vectors pass through a perpendicular, not zero";
@@ -138,7 +142,8 @@ TEST(Vector3, SmoothDampSettlesOnTarget) {
     const Vector3 target(10, -4, 2);
     for (int i = 0; i < 300; ++i) {
         pos = Vector3::SmoothDamp(pos, target, vel, 0.25f, Mathf::Infinity, 0.02f);
-        ASSERT_LE(Vector3::Distance(Vector3::zero(), pos), target.magnitude() + 1e-4f) << "overshoot at step " << i;
+        ASSERT_LE(Vector3::Distance(Vector3::zero(), pos), target.magnitude() + 1e-4f)
+            << "overshoot at step " << i;
     }
     EXPECT_TRUE(Near(pos, target, 1e-3f));
 }

@@ -22,7 +22,8 @@ Walk RunAgent(Runtime& rt, NavMeshAgent* agent, int frames) {
         const Vector3 p = agent->transform()->position();
         w.maxAbsX = std::max(w.maxAbsX, std::fabs(p.x));
         if (std::fabs(p.x) < 8.0f && std::fabs(p.z) < 0.5f) w.enteredWall = true;
-        if (w.framesToStop < 0 && agent->hasPath() && !agent->pathPending() && agent->velocity().magnitude() < 1e-3f &&
+        if (w.framesToStop < 0 && agent->hasPath() && !agent->pathPending() &&
+            agent->velocity().magnitude() < 1e-3f &&
             agent->remainingDistance() <= std::max(agent->stoppingDistance(), 0.05f))
             w.framesToStop = i;
     }
@@ -161,7 +162,7 @@ TEST_F(NavTest, AgentsTurnTowardsWhereTheyWalkAtTheirAngularSpeed) {
     NavMeshAgent* agent = Agent("unit", {0, 0, 0});  // facing +z
     agent->setAngularSpeed(90.0f);
     ASSERT_TRUE(agent->SetDestination({10, 0, 0}));  // due +x: a quarter turn
-    rt.RunFrames(30);                                 // half a second: at most 45 degrees
+    rt.RunFrames(30);                                // half a second: at most 45 degrees
     const float half = Quaternion::Angle(agent->transform()->rotation(), Quaternion::identity());
     EXPECT_LE(half, 45.0f + 1.0f);
     EXPECT_GT(half, 20.0f);
@@ -200,7 +201,9 @@ TEST(NavDeterminismTest, TheSameCrowdMovesTheSameWay) {
             go->transform()->setPosition({-6.0f + static_cast<float>(i), 0, (i % 2) ? -8.0f : 8.0f});
             agents.push_back(go->AddComponent<NavMeshAgent>());
         }
-        for (int i = 0; i < 12; ++i) agents[static_cast<std::size_t>(i)]->SetDestination({6.0f - static_cast<float>(i), 0, (i % 2) ? 8.0f : -8.0f});
+        for (int i = 0; i < 12; ++i)
+            agents[static_cast<std::size_t>(i)]->SetDestination(
+                {6.0f - static_cast<float>(i), 0, (i % 2) ? 8.0f : -8.0f});
         rt.RunFrames(240);
         std::vector<float> out;
         for (NavMeshAgent* a : agents) {

@@ -31,7 +31,8 @@ TEST_F(NavTest, OnlyWalkableLayersBecomeGroundAndBlockingLayersCutIt) {
     };
     for (const Row& r : rows) {
         NavMeshHit hit;
-        ASSERT_EQ(NavMesh::SamplePosition(r.probe, &hit, r.reach), r.found) << r.why << " at " << hit.position;
+        ASSERT_EQ(NavMesh::SamplePosition(r.probe, &hit, r.reach), r.found)
+            << r.why << " at " << hit.position;
         if (r.found) {
             EXPECT_NEAR(hit.position.y, r.y, 0.25f) << r.why;
             EXPECT_LE(hit.distance, r.reach) << r.why;

@@ -26,7 +26,8 @@ protected:
         s.tileSize = 32;
         return s;
     }
-    GameObject* Block(const std::string& name, const Vector3& center, const Vector3& size, const char* layer) {
+    GameObject* Block(const std::string& name, const Vector3& center, const Vector3& size,
+                      const char* layer) {
         GameObject* go = GameObject::Create(name);
         go->setLayer(LayerMask::NameToLayer(layer));
         go->transform()->setPosition(center);
@@ -39,7 +40,9 @@ protected:
         go->transform()->setPosition(at);
         return go->AddComponent<NavMeshAgent>();
     }
-    static float Flat(const Vector3& a, const Vector3& b) { return Vector3::Distance({a.x, 0, a.z}, {b.x, 0, b.z}); }
+    static float Flat(const Vector3& a, const Vector3& b) {
+        return Vector3::Distance({a.x, 0, a.z}, {b.x, 0, b.z});
+    }
 
     Runtime rt;
 };

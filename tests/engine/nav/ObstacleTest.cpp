@@ -114,7 +114,8 @@ TEST_F(ObstacleTest, ManyObstaclesAtOnceAreAllCarved) {
     std::vector<NavMeshObstacle*> all;
     for (int i = 0; i < 100; ++i) {
         GameObject* go = GameObject::Create("post");
-        go->transform()->setPosition({-12.0f + static_cast<float>(i % 10) * 2.5f, 0.5f, -12.0f + static_cast<float>(i / 10) * 2.5f});
+        go->transform()->setPosition(
+            {-12.0f + static_cast<float>(i % 10) * 2.5f, 0.5f, -12.0f + static_cast<float>(i / 10) * 2.5f});
         auto* o = go->AddComponent<NavMeshObstacle>();
         o->setShape(NavMeshObstacleShape::Capsule);
         o->setSize({0.4f, 1, 0.4f});

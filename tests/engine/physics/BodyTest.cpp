@@ -47,17 +47,21 @@ TEST_F(PhysicsTest, ADynamicBodyFallsOntoTheGroundAndRests) {
             ground->transform()->setPosition({-10, 0, -10});
             ground->AddComponent<TerrainCollider>()->SetHeights(5, 5, std::vector<float>(25, 2.0f), 20, 20);
         } else {
-            ground->AddComponent<MeshCollider>()->SetMesh({{-10, 0, -10}, {10, 0, -10}, {10, 0, 10}, {-10, 0, 10}},
-                                                          {0, 2, 1, 0, 3, 2});
+            ground->AddComponent<MeshCollider>()->SetMesh(
+                {{-10, 0, -10}, {10, 0, -10}, {10, 0, 10}, {-10, 0, 10}}, {0, 2, 1, 0, 3, 2});
         }
         GameObject* item = GameObject::Create("item");
         item->transform()->setPosition({0, 6, 0});
         Collider* c = nullptr;
-        if (r.shape == Shape::Box) c = item->AddComponent<BoxCollider>();
-        else if (r.shape == Shape::Sphere) c = item->AddComponent<SphereCollider>();
-        else c = item->AddComponent<CapsuleCollider>();
+        if (r.shape == Shape::Box)
+            c = item->AddComponent<BoxCollider>();
+        else if (r.shape == Shape::Sphere)
+            c = item->AddComponent<SphereCollider>();
+        else
+            c = item->AddComponent<CapsuleCollider>();
         if (r.bodyAddedLater) local.RunFrames(5, 0.02f);
-        EXPECT_EQ(item->transform()->position().y, 6.0f) << r.why << ": nothing moves it before it has a body";
+        EXPECT_EQ(item->transform()->position().y, 6.0f)
+            << r.why << ": nothing moves it before it has a body";
         Rigidbody* rb = Dynamic(c);
         local.RunFrames(50, 0.02f);
         EXPECT_LT(item->transform()->position().y, 2.0f + r.restY) << r.why << ": it falls";
@@ -109,7 +113,8 @@ TEST_F(PhysicsTest, FrozenRotationKeepsAPushedBodyUpright) {
     const Row rows[] = {
         {RigidbodyConstraints::None, true, "free body spins"},
         {RigidbodyConstraints::FreezeRotation, false, "rotation frozen"},
-        {RigidbodyConstraints::FreezeRotationX | RigidbodyConstraints::FreezeRotationZ, true, "yaw still free"},
+        {RigidbodyConstraints::FreezeRotationX | RigidbodyConstraints::FreezeRotationZ, true,
+         "yaw still free"},
     };
     for (const Row& r : rows) {
         Runtime local;
@@ -208,7 +213,8 @@ TEST(PhysicsDeterminismTest, TheSameSceneGivesTheSameMotion) {
         std::vector<Transform*> crates;
         for (int i = 0; i < 6; ++i) {
             GameObject* go = GameObject::Create("crate");
-            go->transform()->setPosition({0.3f * static_cast<float>(i), 1.0f + 1.1f * static_cast<float>(i), 0.1f * static_cast<float>(i)});
+            go->transform()->setPosition({0.3f * static_cast<float>(i), 1.0f + 1.1f * static_cast<float>(i),
+                                          0.1f * static_cast<float>(i)});
             go->transform()->setEulerAngles({10.0f * static_cast<float>(i), 0, 5});
             go->AddComponent<BoxCollider>();
             go->AddComponent<Rigidbody>();
@@ -216,7 +222,8 @@ TEST(PhysicsDeterminismTest, TheSameSceneGivesTheSameMotion) {
         }
         rt.RunFrames(120);
         std::vector<float> out;
-        for (Transform* t : crates) out.insert(out.end(), {t->position().x, t->position().y, t->position().z});
+        for (Transform* t : crates)
+            out.insert(out.end(), {t->position().x, t->position().y, t->position().z});
         return out;
     };
     EXPECT_EQ(run(), run());

@@ -12,9 +12,17 @@ TEST(LayerMaskTest, NamesAndIndicesMatchTheTableBothWays) {
         int layer;
     };
     const Row rows[] = {
-        {"Default", 0},      {"TransparentFX", 1}, {"Ignore Raycast", 2}, {"Water", 4},
-        {"UI", 5},           {"Terrain", 8},       {"Bot", 9},            {"DestroyedBot", 10},
-        {"SpawnZone", 11},   {"RaycastObjects", 12}, {"Obstacle", 13},
+        {"Default", 0},
+        {"TransparentFX", 1},
+        {"Ignore Raycast", 2},
+        {"Water", 4},
+        {"UI", 5},
+        {"Terrain", 8},
+        {"Bot", 9},
+        {"DestroyedBot", 10},
+        {"SpawnZone", 11},
+        {"RaycastObjects", 12},
+        {"Obstacle", 13},
     };
     for (const Row& r : rows) {
         EXPECT_EQ(LayerMask::NameToLayer(r.name), r.layer) << r.name;
@@ -27,7 +35,8 @@ TEST(LayerMaskTest, UnknownNamesAndLayersAreEmptyNotErrors) {
         const char* name;
         const char* why;
     };
-    const Row rows[] = {{"", "empty name"}, {"bot", "names are case-sensitive"}, {"Enemy", "not in the table"}};
+    const Row rows[] = {
+        {"", "empty name"}, {"bot", "names are case-sensitive"}, {"Enemy", "not in the table"}};
     for (const Row& r : rows) EXPECT_EQ(LayerMask::NameToLayer(r.name), -1) << r.why;
     for (int layer : {3, 6, 7, 14, 31, -1, 32}) EXPECT_EQ(LayerMask::LayerToName(layer), "") << layer;
 }

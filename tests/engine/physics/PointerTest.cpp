@@ -9,7 +9,8 @@ using engine::test::PhysicsTest;
 TEST_F(PhysicsTest, PointerGoesDownOnTheFirstColliderAndUpOnTheSameOne) {
     auto* nearProbe = Box("near", {0, 0, 5})->gameObject()->AddComponent<HookProbe>();
     auto* farProbe = Box("far", {0, 0, 10})->gameObject()->AddComponent<HookProbe>();
-    auto* hidden = Box("hidden", {3, 0, 3}, Vector3::one(), "Ignore Raycast")->gameObject()->AddComponent<HookProbe>();
+    auto* hidden =
+        Box("hidden", {3, 0, 3}, Vector3::one(), "Ignore Raycast")->gameObject()->AddComponent<HookProbe>();
     Collider* down = PointerRaycaster::PointerDown(Ray({0, 0, 0}, {0, 0, 1}));
     ASSERT_NE(down, nullptr);
     EXPECT_EQ(down->name(), "near");

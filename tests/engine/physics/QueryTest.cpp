@@ -73,7 +73,9 @@ TEST_F(LaneTest, RaycastAllReturnsEveryColliderTheMaskAllowsOnceEach) {
         const char* why;
     };
     const Row rows[] = {
-        {LayerMask::kDefaultRaycastLayers, {"default5", "bot10", "obstacle15"}, "default mask leaves Ignore Raycast out"},
+        {LayerMask::kDefaultRaycastLayers,
+         {"default5", "bot10", "obstacle15"},
+         "default mask leaves Ignore Raycast out"},
         {LayerMask::kAllLayers, {"default5", "bot10", "obstacle15", "ignore20"}, "all layers"},
         {LayerMask::GetMask("Bot", "Ignore Raycast"), {"bot10", "ignore20"}, "two chosen layers"},
         {LayerMask::GetMask("Water"), {}, "nothing on the layer"},
@@ -261,7 +263,8 @@ TEST_F(PhysicsTest, SphereCastAllReportsCollidersOverlappingTheStartAtDistanceZe
     RaycastHit hit;
     ASSERT_TRUE(Physics::SphereCast({0, 0, 0}, 0.5f, Vector3::forward(), &hit, 20.0f));
     EXPECT_EQ(hit.collider->name(), "ahead");
-    EXPECT_FALSE(Physics::SphereCast({0, 0, 0}, 0.5f, Vector3::forward(), &hit, 20.0f, LayerMask::GetMask("Bot")));
+    EXPECT_FALSE(
+        Physics::SphereCast({0, 0, 0}, 0.5f, Vector3::forward(), &hit, 20.0f, LayerMask::GetMask("Bot")));
 }
 
 TEST_F(PhysicsTest, AConeOfElevenRaysFindsTheCollidersInsideIt) {
@@ -278,14 +281,16 @@ TEST_F(PhysicsTest, AConeOfElevenRaysFindsTheCollidersInsideIt) {
     for (int i = 0; i < 11; ++i) {
         const float yaw = -25.0f + 5.0f * static_cast<float>(i);
         RaycastHit hit;
-        if (Physics::Raycast(Vector3::zero(), Quaternion::Euler(0, yaw, 0) * Vector3::forward(), &hit, 30.0f)) {
+        if (Physics::Raycast(Vector3::zero(), Quaternion::Euler(0, yaw, 0) * Vector3::forward(), &hit,
+                             30.0f)) {
             perRay.push_back(hit.collider->name());
             found.insert(hit.collider->name());
         } else {
             perRay.push_back("-");
         }
     }
-    EXPECT_EQ(perRay, (std::vector<std::string>{"-", "left", "-", "-", "-", "centre", "-", "-", "right", "-", "-"}));
+    EXPECT_EQ(perRay,
+              (std::vector<std::string>{"-", "left", "-", "-", "-", "centre", "-", "-", "right", "-", "-"}));
     EXPECT_EQ(found, (std::set<std::string>{"left", "centre", "right"}));
 }
 
@@ -311,7 +316,8 @@ TEST_F(PhysicsTest, OverlapAndCheckFindTouchingCollidersOnly) {
         EXPECT_EQ(Names(Physics::OverlapSphere(r.center, r.radius, r.mask)), r.expected) << r.why;
         EXPECT_EQ(Physics::CheckSphere(r.center, r.radius, r.mask), !r.expected.empty()) << r.why;
     }
-    EXPECT_EQ(Names(Physics::OverlapBox({1, 0, 1.5f}, {1.2f, 0.2f, 1.2f})), (std::set<std::string>{"near", "ball"}));
+    EXPECT_EQ(Names(Physics::OverlapBox({1, 0, 1.5f}, {1.2f, 0.2f, 1.2f})),
+              (std::set<std::string>{"near", "ball"}));
     EXPECT_FALSE(Physics::CheckBox({3.9f, 0, 0}, {0.3f, 0.3f, 2.0f}));
     EXPECT_TRUE(Physics::CheckBox({3.9f, 0, 0}, {0.3f, 0.3f, 2.0f}, Quaternion::Euler(0, 90, 0)))
         << "turned a quarter, the long side reaches the box at x 2.5";

@@ -28,14 +28,18 @@ public:
     }
     void TearDown() override {
         for (std::size_t i = 0; i < std::size(kNames); ++i) {
-            if (saved[i]) setenv(kNames[i], saved[i]->c_str(), 1);
-            else unsetenv(kNames[i]);
+            if (saved[i])
+                setenv(kNames[i], saved[i]->c_str(), 1);
+            else
+                unsetenv(kNames[i]);
         }
         Application::setSystemLanguageOverride(std::nullopt);
     }
     static void Set(const char* name, const char* value) {
-        if (value) setenv(name, value, 1);
-        else unsetenv(name);
+        if (value)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
     }
     std::vector<std::optional<std::string>> saved;
 };
@@ -87,9 +91,11 @@ TEST_F(LocaleEnvironment, VariablesAreConsultedInOrder) {
         {nullptr, nullptr, nullptr, "zh_CN.UTF-8", SystemLanguage::ChineseSimplified, "LANG alone"},
         {nullptr, nullptr, "zh_TW", "en_US", SystemLanguage::ChineseTraditional, "LC_MESSAGES before LANG"},
         {nullptr, "de_DE", "zh_TW", "en_US", SystemLanguage::Other, "LC_ALL before LC_MESSAGES"},
-        {"zh_CN:en_US", "en_US", nullptr, nullptr, SystemLanguage::ChineseSimplified, "LANGUAGE first, first entry"},
+        {"zh_CN:en_US", "en_US", nullptr, nullptr, SystemLanguage::ChineseSimplified,
+         "LANGUAGE first, first entry"},
         {"en_GB:zh_CN", nullptr, nullptr, "zh_CN", SystemLanguage::English, "only the first entry counts"},
-        {":zh_HK", nullptr, nullptr, nullptr, SystemLanguage::ChineseTraditional, "empty entries are skipped"},
+        {":zh_HK", nullptr, nullptr, nullptr, SystemLanguage::ChineseTraditional,
+         "empty entries are skipped"},
         {"", "", "", "zh", SystemLanguage::Chinese, "empty variables are skipped"},
         {nullptr, "C", nullptr, "zh_CN", SystemLanguage::English, "C set explicitly is English"},
     };
@@ -154,8 +160,10 @@ TEST_F(OpenUrlTest, OnlyWebStoreAndMailUrlsAreHandedOn) {
         LogCapture log;
         EXPECT_EQ(Application::OpenURL(r.url), r.opened) << r.why;
         EXPECT_EQ(opened.size(), r.opened ? 1u : 0u) << r.why;
-        if (r.opened) EXPECT_EQ(opened[0], r.url) << "handed on unchanged";
-        else EXPECT_TRUE(log.Contains("OpenURL refused")) << r.why;
+        if (r.opened)
+            EXPECT_EQ(opened[0], r.url) << "handed on unchanged";
+        else
+            EXPECT_TRUE(log.Contains("OpenURL refused")) << r.why;
     }
 }
 

@@ -135,7 +135,8 @@ TEST_F(HeadlessFrameLoopTest, ScreenshotNeedsAWriter) {
     });
     Runtime fresh;
     EXPECT_EQ(drawing.Run(fresh, cfg), 0);
-    EXPECT_EQ(writes, (std::vector<std::pair<std::string, int>>{{"out.png", 3}})) << "once, after the last frame";
+    EXPECT_EQ(writes, (std::vector<std::pair<std::string, int>>{{"out.png", 3}}))
+        << "once, after the last frame";
 
     HeadlessFrameLoop failing;
     failing.setScreenshotWriter([](const std::string&) { return false; });

@@ -20,7 +20,8 @@ int BindLoopback(int& port) {
     addr.sin_family = AF_INET;
     addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     addr.sin_port = 0;
-    if (bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) throw std::runtime_error("bind failed");
+    if (bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0)
+        throw std::runtime_error("bind failed");
     socklen_t len = sizeof addr;
     getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
     port = ntohs(addr.sin_port);
@@ -65,9 +66,10 @@ void LocalHttpServer::Add(const std::string& path, Route route) {
     _routes[path] = std::move(route);
 }
 
-void LocalHttpServer::AddOk(const std::string& path, const std::string& contentType, const std::string& body) {
+void LocalHttpServer::AddOk(const std::string& path, const std::string& contentType,
+                            const std::string& body) {
     Add(path, {"HTTP/1.1 200 OK\r\nContent-Type: " + contentType + "\r\nContent-Length: " +
-                   std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body});
+               std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body});
 }
 
 std::string LocalHttpServer::Url(const std::string& path) const {
@@ -101,7 +103,8 @@ void LocalHttpServer::Serve(int fd) {
     // "GET /path HTTP/1.1"
     const std::size_t a = request.find(' ');
     const std::size_t b = request.find(' ', a + 1);
-    const std::string path = a == std::string::npos || b == std::string::npos ? "" : request.substr(a + 1, b - a - 1);
+    const std::string path =
+        a == std::string::npos || b == std::string::npos ? "" : request.substr(a + 1, b - a - 1);
 
     Route route;
     bool found = false;
@@ -113,7 +116,9 @@ void LocalHttpServer::Serve(int fd) {
             found = true;
         }
     }
-    if (!found) route.rawResponse = "HTTP/1.1 404 Not Found\r\nContent-Length: 9\r\nConnection: close\r\n\r\nnot found";
+    if (!found)
+        route.rawResponse =
+            "HTTP/1.1 404 Not Found\r\nContent-Length: 9\r\nConnection: close\r\n\r\nnot found";
     if (route.hang) {
         // Hold the connection open without a word until the client gives up or the test ends.
         while (WaitReadable(fd, _stop))
@@ -123,7 +128,8 @@ void LocalHttpServer::Serve(int fd) {
     }
     std::size_t sent = 0;
     while (sent < route.rawResponse.size()) {
-        const ssize_t n = send(fd, route.rawResponse.data() + sent, route.rawResponse.size() - sent, MSG_NOSIGNAL);
+        const ssize_t n =
+            send(fd, route.rawResponse.data() + sent, route.rawResponse.size() - sent, MSG_NOSIGNAL);
         if (n <= 0) break;
         sent += static_cast<std::size_t>(n);
     }

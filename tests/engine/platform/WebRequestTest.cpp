@@ -7,16 +7,17 @@
 #include <optional>
 #include <thread>
 
+#include "LocalHttpServer.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/platform/WebRequest.h"
-#include "LocalHttpServer.h"
 
 using namespace engine;
 
 namespace {
 
-const std::string kPng = std::string("\x89PNG\r\n\x1a\n", 8) + std::string("\0\0\0\rIHDR", 8) + "rest-of-file";
+const std::string kPng =
+    std::string("\x89PNG\r\n\x1a\n", 8) + std::string("\0\0\0\rIHDR", 8) + "rest-of-file";
 
 }  // namespace
 
@@ -32,8 +33,11 @@ public:
         // No length up front: only counting the bytes as they come can stop it.
         server.Add("/stream", {"HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nConnection: close\r\n\r\n" +
                                std::string(5000, 'y')});
-        server.Add("/teapot", {"HTTP/1.1 418 I'm a teapot\r\nContent-Length: 3\r\nConnection: close\r\n\r\ntea"});
-        server.Add("/moved", {"HTTP/1.1 302 Found\r\nLocation: /hello\r\nContent-Length: 0\r\nConnection: close\r\n\r\n"});
+        server.Add("/teapot",
+                   {"HTTP/1.1 418 I'm a teapot\r\nContent-Length: 3\r\nConnection: close\r\n\r\ntea"});
+        server.Add(
+            "/moved",
+            {"HTTP/1.1 302 Found\r\nLocation: /hello\r\nContent-Length: 0\r\nConnection: close\r\n\r\n"});
         server.Add("/to-file", {"HTTP/1.1 302 Found\r\nLocation: file:///etc/passwd\r\nContent-Length: 0\r\n"
                                 "Connection: close\r\n\r\n"});
         server.Add("/hang", {"", true});
@@ -55,8 +59,10 @@ public:
     WebResponse Fetch(const std::string& url, bool picture = false, WebRequest::Options options = {}) {
         std::optional<WebResponse> got;
         auto cb = [&](const WebResponse& r) { got = r; };
-        if (picture) web.GetPicture(url, cb, options);
-        else web.GetText(url, cb, options);
+        if (picture)
+            web.GetPicture(url, cb, options);
+        else
+            web.GetText(url, cb, options);
         EXPECT_TRUE(StepUntil([&] { return got.has_value(); })) << url;
         return got.value_or(WebResponse{});
     }
@@ -136,8 +142,8 @@ TEST_F(WebRequestTest, AnswersAndFailuresByCase) {
 }
 
 TEST_F(WebRequestTest, OnlyHttpAndHttpsAreFetched) {
-    const char* urls[] = {"file:///etc/passwd", "ftp://127.0.0.1/x", "gopher://127.0.0.1/", "", "http://",
-                          "127.0.0.1/hello", "http://127.0.0.1/a b"};
+    const char* urls[] = {"file:///etc/passwd", "ftp://127.0.0.1/x",   "gopher://127.0.0.1/", "", "http://",
+                          "127.0.0.1/hello",    "http://127.0.0.1/a b"};
     int answered = 0;
     for (const char* url : urls) {
         web.GetText(url, [&, url](const WebResponse& r) {
@@ -154,7 +160,8 @@ TEST_F(WebRequestTest, OnlyHttpAndHttpsAreFetched) {
 
 TEST_F(WebRequestTest, CancelledRequestsNeverAnswer) {
     bool hangAnswered = false, helloAnswered = false;
-    const WebRequest::Id hang = web.GetText(server.Url("/hang"), [&](const WebResponse&) { hangAnswered = true; });
+    const WebRequest::Id hang =
+        web.GetText(server.Url("/hang"), [&](const WebResponse&) { hangAnswered = true; });
     const WebRequest::Id bad = web.GetText("ftp://x", [&](const WebResponse&) { hangAnswered = true; });
     web.Cancel(hang);
     web.Cancel(bad);

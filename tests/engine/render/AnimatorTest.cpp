@@ -55,7 +55,8 @@ protected:
         c->AddTransition("Run", "Idle", {{"State", AnimatorCondition::Mode::Equals, 0}}, -1, 0);
         c->AddTransition("Idle", "Attack", {{"Attack", AnimatorCondition::Mode::Trigger}}, -1, 0);
         c->AddTransition("Attack", "Idle", {}, 1.0f, 0);  // when the clip has played once
-        c->AddTransition(AnimatorController::kAnyState, "Death", {{"Die", AnimatorCondition::Mode::Trigger}}, -1, 0);
+        c->AddTransition(AnimatorController::kAnyState, "Death", {{"Die", AnimatorCondition::Mode::Trigger}},
+                         -1, 0);
         animator = root->AddComponent<Animator>();
         animator->setController(c);
     }
@@ -86,7 +87,7 @@ TEST_F(AnimatorTest, IntParameterAndTriggersDriveTheStatesAndTheParts) {
     EXPECT_EQ(animator->currentStateName(), "Attack");
     EXPECT_FALSE(animator->IsTriggerSet("Attack"));
     EXPECT_NEAR(arm->localRotation().w, 1.0f, 1e-4f);  // rotation back at rest too
-    rt.RunFrames(30);  // the 0.4 s attack has played: back to idle
+    rt.RunFrames(30);                                  // the 0.4 s attack has played: back to idle
     EXPECT_EQ(animator->currentStateName(), "Idle");
 }
 

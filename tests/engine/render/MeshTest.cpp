@@ -36,7 +36,11 @@ struct ShapeCase {
 TEST(MeshFactory, ShapesHaveTheirSizeOutwardNormalsAndMatchingWinding) {
     const ShapeCase cases[] = {
         {"unit box", [] { return MeshFactory::Box(); }, {1, 1, 1}},
-        {"stretched box", [] { return MeshFactory::Box({2, 0.5f, 3}); }, {2, 0.5f, 3}},
+        {"stretched box",
+         [] {
+             return MeshFactory::Box({2, 0.5f, 3});
+         },
+         {2, 0.5f, 3}},
         {"cylinder", [] { return MeshFactory::Cylinder(0.5f, 2, 16); }, {1, 2, 1}},
         {"cone", [] { return MeshFactory::Cone(1, 1.5f, 12); }, {2, 1.5f, 2}},
         {"sphere", [] { return MeshFactory::Sphere(0.5f, 16, 8); }, {1, 1, 1}},
@@ -44,7 +48,10 @@ TEST(MeshFactory, ShapesHaveTheirSizeOutwardNormalsAndMatchingWinding) {
         {"plane", [] { return MeshFactory::Plane(4, 2, 3, 2); }, {4, 0, 2}},
         {"quad", [] { return MeshFactory::Quad(); }, {1, 1, 0}},
         // A triangular prism: its bounds are not centred on the axis.
-        {"segments clamped up to 3", [] { return MeshFactory::Cylinder(0.5f, 1, 1); }, {0.75f, 1, 0.866f}, false},
+        {"segments clamped up to 3",
+         [] { return MeshFactory::Cylinder(0.5f, 1, 1); },
+         {0.75f, 1, 0.866f},
+         false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.why);
@@ -86,9 +93,8 @@ TEST(MeshFactory, TerrainFollowsItsHeightsAndColoursBySlope) {
     std::vector<float> h(n * n);
     for (int z = 0; z < n; ++z)
         for (int x = 0; x < n; ++x) h[z * n + x] = static_cast<float>(x);
-    auto m = MeshFactory::Terrain(n, n, 4, 4, h, [](const Vector3& p, float slope) {
-        return Color(p.y / 4.0f, slope, 0, 1);
-    });
+    auto m = MeshFactory::Terrain(
+        n, n, 4, 4, h, [](const Vector3& p, float slope) { return Color(p.y / 4.0f, slope, 0, 1); });
     ASSERT_EQ(m->vertexCount(), 25u);
     EXPECT_EQ(m->triangleCount(), 32u);
     EXPECT_NEAR(m->bounds().size().y, 4.0f, 1e-5f);

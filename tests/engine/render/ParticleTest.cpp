@@ -102,7 +102,9 @@ TEST_F(ParticleTest, BurstsRepeatEachCycleWhileLoopingAndStopWhenAsked) {
         float seconds;
         int count;
         const char* why;
-    } steps[] = {{0.4f, 0, "before the burst"}, {0.2f, 10, "burst at 0.5 s"}, {0.6f, 10, "next cycle began"},
+    } steps[] = {{0.4f, 0, "before the burst"},
+                 {0.2f, 10, "burst at 0.5 s"},
+                 {0.6f, 10, "next cycle began"},
                  {0.3f, 20, "second burst"}};
     for (const auto& s : steps) {
         ps->Simulate(s.seconds);

@@ -45,16 +45,20 @@ TEST(RenderSystem, WithoutADeviceItStillRunsTheOverlayDrawersInOrder) {
     auto& rs = rt.GetSystem<RenderSystem>();
     std::vector<int> calls;
     OverlayDrawerHandle late;
-    rs.AddOverlayDrawer([&](SpriteBatch& b) {
-        calls.push_back(2);
-        b.DrawRect(Rect(0, 0, 1, 1), Color::white());
-    }, 5);
-    rs.AddOverlayDrawer([&](SpriteBatch&) {
-        calls.push_back(1);
-        // Removing a later drawer and adding one from inside a drawer are both safe.
-        rs.RemoveOverlayDrawer(late);
-        rs.AddOverlayDrawer([&](SpriteBatch&) { calls.push_back(9); }, 10);
-    }, 0);
+    rs.AddOverlayDrawer(
+        [&](SpriteBatch& b) {
+            calls.push_back(2);
+            b.DrawRect(Rect(0, 0, 1, 1), Color::white());
+        },
+        5);
+    rs.AddOverlayDrawer(
+        [&](SpriteBatch&) {
+            calls.push_back(1);
+            // Removing a later drawer and adding one from inside a drawer are both safe.
+            rs.RemoveOverlayDrawer(late);
+            rs.AddOverlayDrawer([&](SpriteBatch&) { calls.push_back(9); }, 10);
+        },
+        0);
     late = rs.AddOverlayDrawer([&](SpriteBatch&) { calls.push_back(3); }, 7);
     rt.RunFrames(1);
     EXPECT_EQ(calls, (std::vector<int>{1, 2}));

@@ -29,10 +29,13 @@ protected:
 #endif
     static void SetUpTestSuite() {
         if (!surface())
-            surface() = RenderWindow::Open({.width = kWidth, .height = kHeight, .headless = true, .glesOnly = kGlesOnly});
+            surface() = RenderWindow::Open(
+                {.width = kWidth, .height = kHeight, .headless = true, .glesOnly = kGlesOnly});
         if (surface() && kGlesOnly && !surface()->device().gles()) surface().reset();
     }
-    static void TearDownTestSuite() { surface().reset(); }
+    static void TearDownTestSuite() {
+        surface().reset();
+    }
     static std::unique_ptr<RenderWindow>& surface() {
         static std::unique_ptr<RenderWindow> s;
         return s;
@@ -46,7 +49,9 @@ protected:
         // No multisampling: edges stay exact, so a pixel is either one surface or the other.
         rt->GetSystem<RenderSystem>().setMsaaSamples(1);
     }
-    void TearDown() override { rt.reset(); }
+    void TearDown() override {
+        rt.reset();
+    }
 
     // A camera at position looking at target, solid background unless sky is wanted.
     Camera* MakeCamera(const Vector3& position, const Vector3& target, bool sky = false) {
@@ -68,6 +73,8 @@ protected:
     std::unique_ptr<Runtime> rt;
 };
 
-inline float Luma(const Color& c) { return 0.299f * c.r + 0.587f * c.g + 0.114f * c.b; }
+inline float Luma(const Color& c) {
+    return 0.299f * c.r + 0.587f * c.g + 0.114f * c.b;
+}
 
 }  // namespace engine::testing

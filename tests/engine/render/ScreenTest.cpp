@@ -1,5 +1,3 @@
-#include "tests/engine/render/ScreenFixture.h"
-
 #include <cmath>
 #include <cstdio>
 
@@ -12,6 +10,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/TextMesh.h"
+#include "tests/engine/render/ScreenFixture.h"
 
 namespace engine::testing {
 namespace {
@@ -61,7 +60,8 @@ TEST_F(ScreenTest, ColouredBoxesShowAtTheirProjectedCentres) {
         {"lit blue, left and further", {-2, 0.5f, 3}, Color(0.1f, 0.2f, 0.9f), ShadingModel::Lit},
         {"unlit green, exact colour", {0, 1.8f, 1}, Color(0.2f, 0.8f, 0.3f), ShadingModel::Unlit},
     };
-    for (const auto& c : cases) MakeMesh(MeshFactory::Box(), Material::Create(c.color, c.shading), c.position, {0.8f, 0.8f, 0.8f});
+    for (const auto& c : cases)
+        MakeMesh(MeshFactory::Box(), Material::Create(c.color, c.shading), c.position, {0.8f, 0.8f, 0.8f});
     const FrameCapture f = Frame();
     ASSERT_EQ(f.width, kWidth);
     ASSERT_EQ(f.height, kHeight);
@@ -107,7 +107,8 @@ TEST_F(ScreenTest, ABoxCastsAShadowDarkerThanTheLitGroundBesideIt) {
     // The same ground without shadows: both points equally lit, so the difference was the shadow.
     sun->setShadows(LightShadows::None);
     f = Frame();
-    EXPECT_NEAR(Luma(At(f, cam->WorldToScreenPoint(shadow))), Luma(At(f, cam->WorldToScreenPoint(lit))), 0.03f);
+    EXPECT_NEAR(Luma(At(f, cam->WorldToScreenPoint(shadow))), Luma(At(f, cam->WorldToScreenPoint(lit))),
+                0.03f);
 }
 
 TEST_F(ScreenTest, FogGreysAFarObjectByItsDistance) {
@@ -129,7 +130,8 @@ TEST_F(ScreenTest, FogGreysAFarObjectByItsDistance) {
     RenderSettings::setFog(true);
     f = Frame();
     // Fog goes by the distance to the surface seen: the big box's front face, 4 units before its centre.
-    const float farFog = RenderSettings::FogFactor(Vector3::Distance(Vector3::zero(), farPos - Vector3(0, 0, 4)));
+    const float farFog =
+        RenderSettings::FogFactor(Vector3::Distance(Vector3::zero(), farPos - Vector3(0, 0, 4)));
     const Color nearPx = At(f, cam->WorldToScreenPoint(nearPos));
     const Color farPx = At(f, cam->WorldToScreenPoint(farPos));
     ExpectColor(farPx, Color::Lerp(Color::white(), grey, farFog), 0.03f, "far");
@@ -153,7 +155,8 @@ TEST_F(ScreenTest, AParticleBurstShowsOnTheFrameAfterEmit) {
         int bright = 0;
         for (int dy = -25; dy <= 25; dy += 5)
             for (int dx = -25; dx <= 25; dx += 5)
-                bright += Luma(f.GetPixel(static_cast<int>(centre.x) + dx, static_cast<int>(centre.y) + dy)) > 0.2f;
+                bright +=
+                    Luma(f.GetPixel(static_cast<int>(centre.x) + dx, static_cast<int>(centre.y) + dy)) > 0.2f;
         return bright;
     };
     EXPECT_EQ(brightAround(Frame()), 0);
@@ -173,7 +176,8 @@ TEST_F(ScreenTest, CopiesOfOneMeshAndMaterialDrawInOneInstancedCallWithTheirOwnT
     std::vector<MeshRenderer*> boxes;
     for (int z = 0; z < 10; ++z)
         for (int x = 0; x < 10; ++x) {
-            MeshRenderer* r = MakeMesh(mesh, mat, {(x - 4.5f) * 1.6f, 0, (z - 4.5f) * 1.6f}, {0.9f, 0.9f, 0.9f});
+            MeshRenderer* r =
+                MakeMesh(mesh, mat, {(x - 4.5f) * 1.6f, 0, (z - 4.5f) * 1.6f}, {0.9f, 0.9f, 0.9f});
             r->setTint((x + z) % 2 ? Color(1, 0, 0) : Color(0, 1, 0));
             boxes.push_back(r);
         }
@@ -184,8 +188,8 @@ TEST_F(ScreenTest, CopiesOfOneMeshAndMaterialDrawInOneInstancedCallWithTheirOwnT
     EXPECT_EQ(s.visibleRenderers, 100);
     for (MeshRenderer* r : {boxes[0], boxes[1], boxes[55], boxes[99]}) {
         const Color expect = r->tint();
-        ExpectColor(At(f, cam->WorldToScreenPoint(r->transform()->position() + Vector3(0, 0.45f, 0))), expect, 0.02f,
-                    "tinted box top");
+        ExpectColor(At(f, cam->WorldToScreenPoint(r->transform()->position() + Vector3(0, 0.45f, 0))), expect,
+                    0.02f, "tinted box top");
     }
 }
 
@@ -205,8 +209,9 @@ TEST_F(ScreenTest, SwappingAMaterialChangesOnlyThatRenderer) {
 TEST_F(ScreenTest, ATexturedQuadShowsItsPictureTheRightWayUp) {
     Camera* cam = MakeCamera({0, 0, -3}, {0, 0, 0});
     // Bottom row first: red, green; top row: blue, white.
-    auto tex = Texture::FromPixels(2, 2, std::vector<Color32>{{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255},
-                                                              {255, 255, 255, 255}});
+    auto tex = Texture::FromPixels(
+        2, 2,
+        std::vector<Color32>{{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {255, 255, 255, 255}});
     ASSERT_TRUE(tex);
     tex->setFilter(TextureFilter::Nearest);
     auto mat = Material::Create(Color::white(), ShadingModel::Unlit);

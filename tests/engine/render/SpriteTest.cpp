@@ -30,7 +30,8 @@ TEST(Texture, PngRoundTripKeepsPixelsAndPutsTheTopRowOnTop) {
 
 // The smallest valid PNG header with a chosen size, and nothing after it.
 std::vector<std::uint8_t> PngHeader(std::uint32_t w, std::uint32_t h) {
-    std::vector<std::uint8_t> b = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
+    std::vector<std::uint8_t> b = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A,
+                                   0,    0,   0,   13,  'I',  'H',  'D',  'R'};
     for (std::uint32_t v : {w, h})
         for (int s = 24; s >= 0; s -= 8) b.push_back(static_cast<std::uint8_t>(v >> s));
     b.insert(b.end(), {8, 6, 0, 0, 0, 0, 0, 0, 0});  // RGBA8, then a (wrong) CRC
@@ -120,7 +121,8 @@ TEST(SpriteBatch, ClipRectanglesNestAndInvisibleQuadsAreDropped) {
 
 float AlphaAt(const Sprite& s, float u, float v) {
     const Texture& t = *s.texture();
-    return t.GetPixel(static_cast<int>(u * (t.width() - 1)), static_cast<int>(v * (t.height() - 1))).a / 255.0f;
+    return t.GetPixel(static_cast<int>(u * (t.width() - 1)), static_cast<int>(v * (t.height() - 1))).a /
+           255.0f;
 }
 
 TEST(SpriteFactory, ShapesAreWhiteWhereTheyAreAndClearWhereTheyAreNot) {
@@ -138,10 +140,11 @@ TEST(SpriteFactory, ShapesAreWhiteWhereTheyAreAndClearWhereTheyAreNot) {
 }
 
 TEST(SpriteFactory, EveryIconDrawsAShapeOfItsOwn) {
-    const IconKind kinds[] = {IconKind::Close, IconKind::Check, IconKind::Plus, IconKind::Minus, IconKind::ArrowLeft,
-                              IconKind::ArrowRight, IconKind::ArrowUp, IconKind::ArrowDown, IconKind::Play,
-                              IconKind::Pause, IconKind::Star, IconKind::Heart, IconKind::Coin, IconKind::Gear,
-                              IconKind::Home, IconKind::SoundOn, IconKind::SoundOff, IconKind::Lock};
+    const IconKind kinds[] = {
+        IconKind::Close,      IconKind::Check,    IconKind::Plus,      IconKind::Minus, IconKind::ArrowLeft,
+        IconKind::ArrowRight, IconKind::ArrowUp,  IconKind::ArrowDown, IconKind::Play,  IconKind::Pause,
+        IconKind::Star,       IconKind::Heart,    IconKind::Coin,      IconKind::Gear,  IconKind::Home,
+        IconKind::SoundOn,    IconKind::SoundOff, IconKind::Lock};
     std::vector<std::vector<std::uint8_t>> seen;
     for (IconKind k : kinds) {
         auto icon = SpriteFactory::Icon(k, 32);

@@ -36,7 +36,8 @@ TEST(Utf8, DecodesCharactersAndReplacesBrokenBytesOneAtATime) {
         {"invalid lead byte", "\xFF", {R}},
     };
     for (const auto& c : cases) EXPECT_EQ(Utf8::Decode(c.text), c.expected) << c.why;
-    for (std::uint32_t cp : {0x41u, 0xE9u, 0x4F60u, 0x1F600u}) EXPECT_EQ(Utf8::Decode(Utf8::Encode(cp)), std::vector{cp});
+    for (std::uint32_t cp : {0x41u, 0xE9u, 0x4F60u, 0x1F600u})
+        EXPECT_EQ(Utf8::Decode(Utf8::Encode(cp)), std::vector{cp});
 }
 
 TEST(Font, TheDefaultFontDrawsEnglishAndChinese) {
@@ -53,7 +54,10 @@ TEST(Font, TheDefaultFontDrawsEnglishAndChinese) {
         int covered = 0;
         for (int y = 0; y < static_cast<int>(g.atlasRect.height); ++y)
             for (int x = 0; x < static_cast<int>(g.atlasRect.width); ++x)
-                covered += f->texture()->GetPixel(static_cast<int>(g.atlasRect.x) + x, static_cast<int>(g.atlasRect.y) + y).a > 128;
+                covered +=
+                    f->texture()
+                        ->GetPixel(static_cast<int>(g.atlasRect.x) + x, static_cast<int>(g.atlasRect.y) + y)
+                        .a > 128;
         EXPECT_GT(covered, 4);
     }
     const FontMetrics m = f->GetMetrics(32);
@@ -115,8 +119,10 @@ TEST(GlyphAtlas, GrowsWhenFullKeepingPackedGlyphsWhereTheyWere) {
     EXPECT_GT(atlas.generation(), 1u);
     for (std::size_t i = 0; i < placed.size(); ++i) {
         // Still there after every growth, and no two overlap.
-        EXPECT_EQ(atlas.texture()->GetPixel(static_cast<int>(placed[i].x), static_cast<int>(placed[i].y)).a, 200);
-        for (std::size_t j = i + 1; j < placed.size(); ++j) EXPECT_FALSE(placed[i].Overlaps(placed[j])) << i << " " << j;
+        EXPECT_EQ(atlas.texture()->GetPixel(static_cast<int>(placed[i].x), static_cast<int>(placed[i].y)).a,
+                  200);
+        for (std::size_t j = i + 1; j < placed.size(); ++j)
+            EXPECT_FALSE(placed[i].Overlaps(placed[j])) << i << " " << j;
     }
     // 256 x 256 holds at most (256 / 21)^2 = 144 of them.
     int more = 0;
@@ -136,7 +142,7 @@ TEST(Font, RequestingManyCharactersGrowsTheAtlasAndReportsIt) {
     EXPECT_TRUE(f->RequestCharacters(text, 64));
     const Glyph again = f->GetGlyph(0x4E00, 64);
     EXPECT_EQ(again.atlasRect, first.atlasRect);
-    EXPECT_LT(again.uv.width, first.uv.width);  // same pixels, bigger texture
+    EXPECT_LT(again.uv.width, first.uv.width);     // same pixels, bigger texture
     EXPECT_FALSE(f->RequestCharacters(text, 64));  // all cached now
 }
 
@@ -166,8 +172,10 @@ TEST_F(TextMeshTest, OneQuadPerVisibleCharacterPlacedByTheAnchor) {
     EXPECT_EQ(v.size(), 4u * 4u);  // the space draws nothing
     const Bounds c = Extent(v);
     EXPECT_NEAR(c.center().x, 0.0f, 0.05f);
-    EXPECT_NEAR(centred->size().y, Font::Default()->GetMetrics(32).ascender / 32.0f -
-                                       Font::Default()->GetMetrics(32).descender / 32.0f, 1e-4f);
+    EXPECT_NEAR(
+        centred->size().y,
+        Font::Default()->GetMetrics(32).ascender / 32.0f - Font::Default()->GetMetrics(32).descender / 32.0f,
+        1e-4f);
 
     TextMesh* upperLeft = Make("AB CD", TextAnchor::UpperLeft);
     const Bounds ul = Extent(upperLeft->Build());

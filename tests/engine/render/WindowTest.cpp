@@ -39,8 +39,9 @@ protected:
         return w;
     }
     void SetUp() override {
-        ASSERT_TRUE(window()) << "no SDL offscreen surface: the offscreen driver needs libegl1, libegl-mesa0 and "
-                                 "libgl1-mesa-dri (see the log above)";
+        ASSERT_TRUE(window())
+            << "no SDL offscreen surface: the offscreen driver needs libegl1, libegl-mesa0 and "
+               "libgl1-mesa-dri (see the log above)";
         rt = std::make_unique<Runtime>();
         pump = std::make_unique<SdlEventPump>(*rt, *window(), hooks);
         recorder = GameObject::Create("Recorder")->AddComponent<HookRecorder>();
@@ -109,7 +110,8 @@ TEST_F(SdlPumpTest, ThePointerComesInDrawablePixelsFromTheBottomLeft) {
 
 TEST_F(SdlPumpTest, EachPhysicalTouchCountsOnce) {
     // SDL's copies (a mouse made from a touch, a touch made from the mouse) are dropped.
-    Deliver({Button(true, 5, 5, SDL_TOUCH_MOUSEID), Finger(SDL_FINGERDOWN, 7, 0.5f, 0.5f, SDL_MOUSE_TOUCHID)});
+    Deliver(
+        {Button(true, 5, 5, SDL_TOUCH_MOUSEID), Finger(SDL_FINGERDOWN, 7, 0.5f, 0.5f, SDL_MOUSE_TOUCHID)});
     EXPECT_FALSE(Input::GetMouseButton(0));
     EXPECT_EQ(Input::touchCount(), 0);
 
@@ -135,9 +137,15 @@ TEST_F(SdlPumpTest, KeysMapToTheEngineKeyCodes) {
     struct Case {
         SDL_Keycode sdl;
         KeyCode engine;
-    } cases[] = {{SDLK_a, KeyCode::A},          {SDLK_7, KeyCode::Alpha7},       {SDLK_F5, KeyCode::F5},
-                 {SDLK_LEFT, KeyCode::LeftArrow}, {SDLK_KP_ENTER, KeyCode::KeypadEnter}, {SDLK_AC_BACK, KeyCode::Escape},
-                 {SDLK_RETURN, KeyCode::Return}, {SDLK_LSHIFT, KeyCode::LeftShift},   {SDLK_CAPSLOCK, KeyCode::None}};
+    } cases[] = {{SDLK_a, KeyCode::A},
+                 {SDLK_7, KeyCode::Alpha7},
+                 {SDLK_F5, KeyCode::F5},
+                 {SDLK_LEFT, KeyCode::LeftArrow},
+                 {SDLK_KP_ENTER, KeyCode::KeypadEnter},
+                 {SDLK_AC_BACK, KeyCode::Escape},
+                 {SDLK_RETURN, KeyCode::Return},
+                 {SDLK_LSHIFT, KeyCode::LeftShift},
+                 {SDLK_CAPSLOCK, KeyCode::None}};
     for (const auto& c : cases) EXPECT_EQ(SdlEventPump::MapKey(c.sdl), c.engine) << c.sdl;
     SDL_Event e{};
     e.type = SDL_KEYDOWN;

@@ -17,7 +17,7 @@ struct Message {
     std::uint32_t iteration;
 };
 
-constexpr int kTypedKeys = 40;   // each of int, float and string
+constexpr int kTypedKeys = 40;  // each of int, float and string
 constexpr int kDeletedKeys = 10;
 constexpr int kDeleteAllEvery = 13;
 
@@ -50,21 +50,25 @@ inline void ApplyIteration(SettingsStore& store, int n) {
 inline std::string CheckState(const SettingsStore& store, int& n) {
     n = store.GetInt("iter", 0);
     const size_t keys = store.Keys().size();
-    if (!store.HasKey("iter")) return keys == 0 ? "" : "no \"iter\" key but " + std::to_string(keys) + " other keys";
+    if (!store.HasKey("iter"))
+        return keys == 0 ? "" : "no \"iter\" key but " + std::to_string(keys) + " other keys";
     const size_t expectedKeys = 1 + 3 * kTypedKeys + (n % 2 == 0 ? kDeletedKeys : 0);
     if (keys != expectedKeys)
-        return "iteration " + std::to_string(n) + " should leave " + std::to_string(expectedKeys) + " keys, found " +
-               std::to_string(keys);
+        return "iteration " + std::to_string(n) + " should leave " + std::to_string(expectedKeys) +
+               " keys, found " + std::to_string(keys);
     for (int j = 0; j < kTypedKeys; ++j) {
         std::string J = std::to_string(j);
-        if (int v = store.GetInt("i" + J, -1); v != n) return "i" + J + " = " + std::to_string(v) + ", iter = " + std::to_string(n);
+        if (int v = store.GetInt("i" + J, -1); v != n)
+            return "i" + J + " = " + std::to_string(v) + ", iter = " + std::to_string(n);
         if (float v = store.GetFloat("f" + J, -1.f); v != static_cast<float>(n) + 0.5f)
             return "f" + J + " = " + std::to_string(v) + ", iter = " + std::to_string(n);
-        if (store.GetString("s" + J) != Payload(n, j)) return "s" + J + " = \"" + store.GetString("s" + J) + "\", iter = " + std::to_string(n);
+        if (store.GetString("s" + J) != Payload(n, j))
+            return "s" + J + " = \"" + store.GetString("s" + J) + "\", iter = " + std::to_string(n);
     }
     for (int j = 0; j < kDeletedKeys && n % 2 == 0; ++j) {
         std::string key = "d" + std::to_string(j);
-        if (store.GetString(key) != Payload(n, j)) return key + " = \"" + store.GetString(key) + "\", iter = " + std::to_string(n);
+        if (store.GetString(key) != Payload(n, j))
+            return key + " = \"" + store.GetString(key) + "\", iter = " + std::to_string(n);
     }
     return "";
 }

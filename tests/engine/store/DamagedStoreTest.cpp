@@ -1,12 +1,11 @@
 // Files that are not a usable store are moved aside untouched and the game starts empty.
+#include <gtest/gtest.h>
 #include <sqlite3.h>
 
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <regex>
-
-#include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
 #include "engine/store/SettingsStore.h"
@@ -43,7 +42,8 @@ void Sql(const fs::path& file, const std::string& sql) {
 // A real store with enough keys to fill many pages, closed (so the -wal is folded in).
 void MakeRealStore(const fs::path& dir, int keys = 400) {
     auto store = SettingsStore::OpenFile(dir);
-    for (int i = 0; i < keys; ++i) store->SetString("key" + std::to_string(i), std::string(150, static_cast<char>('a' + i % 26)));
+    for (int i = 0; i < keys; ++i)
+        store->SetString("key" + std::to_string(i), std::string(150, static_cast<char>('a' + i % 26)));
     ASSERT_TRUE(store->Save());
 }
 
@@ -64,8 +64,10 @@ struct DamageRow {
 
 TEST(DamagedStore, IsMovedAsideWithItsBytesAndTheGameStartsEmpty) {
     const std::vector<DamageRow> rows = {
-        {"garbage bytes", [](const fs::path& d) { WriteBytes(d / "settings.db", Garbage(5000, 1)); }, "not a database"},
-        {"text file", [](const fs::path& d) { WriteBytes(d / "settings.db", "volume=7\nname=Tin\n"); }, "not a database"},
+        {"garbage bytes", [](const fs::path& d) { WriteBytes(d / "settings.db", Garbage(5000, 1)); },
+         "not a database"},
+        {"text file", [](const fs::path& d) { WriteBytes(d / "settings.db", "volume=7\nname=Tin\n"); },
+         "not a database"},
         {"truncated real database",
          [](const fs::path& d) {
              MakeRealStore(d);
@@ -82,13 +84,19 @@ TEST(DamagedStore, IsMovedAsideWithItsBytesAndTheGameStartsEmpty) {
          },
          "malformed"},
         {"valid SQLite file of another program",
-         [](const fs::path& d) { Sql(d / "settings.db", "CREATE TABLE players(id INTEGER PRIMARY KEY, name TEXT);"
-                                                        "INSERT INTO players(name) VALUES('x');"); },
+         [](const fs::path& d) {
+             Sql(d / "settings.db",
+                 "CREATE TABLE players(id INTEGER PRIMARY KEY, name TEXT);"
+                 "INSERT INTO players(name) VALUES('x');");
+         },
          "unknown schema"},
         {"schema version 1 without a kv table",
-         [](const fs::path& d) { Sql(d / "settings.db", "CREATE TABLE other(a); PRAGMA user_version=1;"); }, "no kv table"},
+         [](const fs::path& d) { Sql(d / "settings.db", "CREATE TABLE other(a); PRAGMA user_version=1;"); },
+         "no kv table"},
         {"kv table with other columns",
-         [](const fs::path& d) { Sql(d / "settings.db", "CREATE TABLE kv(key TEXT, value TEXT); PRAGMA user_version=1;"); },
+         [](const fs::path& d) {
+             Sql(d / "settings.db", "CREATE TABLE kv(key TEXT, value TEXT); PRAGMA user_version=1;");
+         },
          "kv table columns"},
         {"written by a newer version",
          [](const fs::path& d) {
@@ -115,13 +123,15 @@ TEST(DamagedStore, IsMovedAsideWithItsBytesAndTheGameStartsEmpty) {
              sqlite3* db = nullptr;
              ASSERT_EQ(sqlite3_open((d / "settings.db").c_str(), &db), SQLITE_OK);
              sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-             sqlite3_exec(db, "UPDATE kv SET v = 'changed' WHERE k IN ('key1', 'key200', 'key399')", nullptr, nullptr, nullptr);
+             sqlite3_exec(db, "UPDATE kv SET v = 'changed' WHERE k IN ('key1', 'key200', 'key399')", nullptr,
+                          nullptr, nullptr);
              sqlite3_close(db);
              ASSERT_GT(fs::file_size(d / "settings.db-wal"), 4096u);
              fs::resize_file(d / "settings.db", fs::file_size(d / "settings.db") * 55 / 100);
          },
          "malformed"},
-        {"database shorter than its header", [](const fs::path& d) { WriteBytes(d / "settings.db", "SQLite"); }, "not a database"},
+        {"database shorter than its header",
+         [](const fs::path& d) { WriteBytes(d / "settings.db", "SQLite"); }, "not a database"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.why);
@@ -130,7 +140,8 @@ TEST(DamagedStore, IsMovedAsideWithItsBytesAndTheGameStartsEmpty) {
         row.make(d);
         std::map<std::string, std::string> before;
         for (const char* suffix : {"", "-wal", "-shm"})
-            if (fs::exists(d / ("settings.db" + std::string(suffix)))) before[suffix] = ReadBytes(d / ("settings.db" + std::string(suffix)));
+            if (fs::exists(d / ("settings.db" + std::string(suffix))))
+                before[suffix] = ReadBytes(d / ("settings.db" + std::string(suffix)));
         ASSERT_TRUE(before.count(""));
 
         LogCapture log;
@@ -140,7 +151,8 @@ TEST(DamagedStore, IsMovedAsideWithItsBytesAndTheGameStartsEmpty) {
         bool named = false, moved = false;
         for (const auto& [level, line] : log.lines()) {
             if (level != LogLevel::Error) continue;
-            named |= line.find("unusable") != std::string::npos && line.find(row.logWord) != std::string::npos;
+            named |=
+                line.find("unusable") != std::string::npos && line.find(row.logWord) != std::string::npos;
             moved |= line.find("moved") != std::string::npos && line.find(".corrupt-") != std::string::npos;
         }
         EXPECT_TRUE(named) << "no error line names the problem (" << row.logWord << ")";
@@ -185,8 +197,10 @@ TEST(DamagedStore, SecondDamagedFileDoesNotReplaceTheFirstMovedAside) {
 TEST(DamagedStore, EmptyOrSchemaLessDatabaseIsAFreshStore) {
     const std::vector<DamageRow> rows = {
         {"no file", [](const fs::path&) {}, ""},
-        {"empty file (killed before the first write)", [](const fs::path& d) { WriteBytes(d / "settings.db", ""); }, ""},
-        {"database with WAL header but no tables", [](const fs::path& d) { Sql(d / "settings.db", "PRAGMA journal_mode=WAL;"); }, ""},
+        {"empty file (killed before the first write)",
+         [](const fs::path& d) { WriteBytes(d / "settings.db", ""); }, ""},
+        {"database with WAL header but no tables",
+         [](const fs::path& d) { Sql(d / "settings.db", "PRAGMA journal_mode=WAL;"); }, ""},
         {"database with a table created and rolled back",
          [](const fs::path& d) { Sql(d / "settings.db", "BEGIN; CREATE TABLE kv(k); ROLLBACK;"); }, ""},
     };
@@ -207,42 +221,44 @@ TEST(DamagedStore, EmptyOrSchemaLessDatabaseIsAFreshStore) {
 }
 
 TEST(DamagedStore, WalWithoutItsDatabaseIsMovedAsideNotJoinedToANewFile) {
-  for (bool emptyDatabase : {false, true}) {
-    SCOPED_TRACE(emptyDatabase ? "empty database file (SQLite would delete the -wal)" : "no database file");
-    test::TempDir tmp;
-    // A real -wal whose database is gone: a new settings.db would replay it.
-    {
-        auto store = SettingsStore::OpenFile(tmp.path() / "src");
-        store->SetString("stale", "from the lost database");
-        ASSERT_TRUE(store->Save());
-        sqlite3* db = nullptr;  // hold the -wal open so the store's close cannot fold it in
-        ASSERT_EQ(sqlite3_open((tmp.path() / "src" / "settings.db").c_str(), &db), SQLITE_OK);
-        sqlite3_exec(db, "BEGIN; SELECT count(*) FROM kv;", nullptr, nullptr, nullptr);
-        store.reset();
-        fs::copy_file(tmp.path() / "src" / "settings.db-wal", tmp.path() / "settings.db-wal");
-        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-        sqlite3_close(db);
-    }
-    const std::string wal = ReadBytes(tmp.path() / "settings.db-wal");
-    ASSERT_GT(wal.size(), 32u);
-    if (emptyDatabase) WriteBytes(tmp.path() / "settings.db", "");
-
-    LogCapture log;
-    auto store = SettingsStore::OpenFile(tmp.path());
-    ASSERT_TRUE(store->isPersistent());
-    EXPECT_FALSE(store->HasKey("stale"));
-    EXPECT_TRUE(store->Keys().empty());
-    EXPECT_TRUE(log.Contains("without"));
-    bool found = false;
-    for (const auto& e : fs::directory_iterator(tmp.path())) {
-        std::string name = e.path().filename().string();
-        if (name.find("settings.db.corrupt-") == 0 && name.size() > 4 && name.substr(name.size() - 4) == "-wal") {
-            found = true;
-            EXPECT_TRUE(ReadBytes(e.path()) == wal);
+    for (bool emptyDatabase : {false, true}) {
+        SCOPED_TRACE(emptyDatabase ? "empty database file (SQLite would delete the -wal)"
+                                   : "no database file");
+        test::TempDir tmp;
+        // A real -wal whose database is gone: a new settings.db would replay it.
+        {
+            auto store = SettingsStore::OpenFile(tmp.path() / "src");
+            store->SetString("stale", "from the lost database");
+            ASSERT_TRUE(store->Save());
+            sqlite3* db = nullptr;  // hold the -wal open so the store's close cannot fold it in
+            ASSERT_EQ(sqlite3_open((tmp.path() / "src" / "settings.db").c_str(), &db), SQLITE_OK);
+            sqlite3_exec(db, "BEGIN; SELECT count(*) FROM kv;", nullptr, nullptr, nullptr);
+            store.reset();
+            fs::copy_file(tmp.path() / "src" / "settings.db-wal", tmp.path() / "settings.db-wal");
+            sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+            sqlite3_close(db);
         }
+        const std::string wal = ReadBytes(tmp.path() / "settings.db-wal");
+        ASSERT_GT(wal.size(), 32u);
+        if (emptyDatabase) WriteBytes(tmp.path() / "settings.db", "");
+
+        LogCapture log;
+        auto store = SettingsStore::OpenFile(tmp.path());
+        ASSERT_TRUE(store->isPersistent());
+        EXPECT_FALSE(store->HasKey("stale"));
+        EXPECT_TRUE(store->Keys().empty());
+        EXPECT_TRUE(log.Contains("without"));
+        bool found = false;
+        for (const auto& e : fs::directory_iterator(tmp.path())) {
+            std::string name = e.path().filename().string();
+            if (name.find("settings.db.corrupt-") == 0 && name.size() > 4 &&
+                name.substr(name.size() - 4) == "-wal") {
+                found = true;
+                EXPECT_TRUE(ReadBytes(e.path()) == wal);
+            }
+        }
+        EXPECT_TRUE(found) << "the orphaned -wal was not kept";
     }
-    EXPECT_TRUE(found) << "the orphaned -wal was not kept";
-  }
 }
 
 }  // namespace

@@ -1,10 +1,9 @@
-#include "engine/store/DatabaseFiles.h"
+#include <gtest/gtest.h>
 
 #include <fstream>
 #include <iterator>
 
-#include <gtest/gtest.h>
-
+#include "engine/store/DatabaseFiles.h"
 #include "tests/support/TempDir.h"
 
 namespace engine {
@@ -15,12 +14,15 @@ std::string ReadBytes(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
-void Touch(const fs::path& p, const std::string& bytes) { std::ofstream(p, std::ios::binary) << bytes; }
+void Touch(const fs::path& p, const std::string& bytes) {
+    std::ofstream(p, std::ios::binary) << bytes;
+}
 
 TEST(DatabaseFiles, UtcStampIsCompactIso8601InUtc) {
     using namespace std::chrono;
     // 2024-02-29 13:05:09 UTC (leap day, single-digit fields padded).
-    system_clock::time_point t = sys_days{year{2024} / February / day{29}} + hours{13} + minutes{5} + seconds{9} + milliseconds{999};
+    system_clock::time_point t =
+        sys_days{year{2024} / February / day{29}} + hours{13} + minutes{5} + seconds{9} + milliseconds{999};
     EXPECT_EQ(DatabaseFiles::UtcStamp(t), "20240229T130509Z");
 }
 
@@ -51,7 +53,9 @@ TEST(DatabaseFiles, MoveAsideCountsUpWhenAnyNameOfTheFamilyIsTaken) {
     const std::vector<Row> rows = {
         {"free name", {}, base},
         {"database name taken", {base}, base + ".1"},
-        {"only the -wal name taken: a database must not be paired with a stranger's -wal", {base + "-wal"}, base + ".1"},
+        {"only the -wal name taken: a database must not be paired with a stranger's -wal",
+         {base + "-wal"},
+         base + ".1"},
         {"first two taken", {base, base + ".1-shm"}, base + ".2"},
     };
     for (const auto& row : rows) {
@@ -68,7 +72,8 @@ TEST(DatabaseFiles, MoveAsideCountsUpWhenAnyNameOfTheFamilyIsTaken) {
         EXPECT_EQ(ReadBytes(aside), "new");
         EXPECT_EQ(ReadBytes(aside.string() + "-wal"), "new wal");
         EXPECT_FALSE(fs::exists(aside.string() + "-shm")) << "a companion that did not exist is not made up";
-        for (const auto& name : row.taken) EXPECT_EQ(ReadBytes(tmp.path() / name), "old " + name) << "overwrote " << name;
+        for (const auto& name : row.taken)
+            EXPECT_EQ(ReadBytes(tmp.path() / name), "old " + name) << "overwrote " << name;
     }
 }
 

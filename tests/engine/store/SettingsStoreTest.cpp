@@ -1,9 +1,8 @@
-#include "engine/store/SettingsStore.h"
-
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
-#include <sys/resource.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 
 #include <climits>
 #include <cmath>
@@ -13,9 +12,8 @@
 #include <optional>
 #include <variant>
 
-#include <gtest/gtest.h>
-
 #include "engine/core/Log.h"
+#include "engine/store/SettingsStore.h"
 #include "tests/support/TempDir.h"
 
 namespace engine {
@@ -25,24 +23,32 @@ using Value = std::variant<int, float, std::string>;
 
 Value ReadAs(const SettingsStore& store, const std::string& key, const Value& like) {
     switch (like.index()) {
-        case 0: return store.GetInt(key, -12345);
-        case 1: return store.GetFloat(key, -12345.f);
-        default: return store.GetString(key, "<missing>");
+        case 0:
+            return store.GetInt(key, -12345);
+        case 1:
+            return store.GetFloat(key, -12345.f);
+        default:
+            return store.GetString(key, "<missing>");
     }
 }
 void Write(SettingsStore& store, const std::string& key, const Value& v) {
-    if (auto* i = std::get_if<int>(&v)) store.SetInt(key, *i);
-    else if (auto* f = std::get_if<float>(&v)) store.SetFloat(key, *f);
-    else store.SetString(key, std::get<std::string>(v));
+    if (auto* i = std::get_if<int>(&v))
+        store.SetInt(key, *i);
+    else if (auto* f = std::get_if<float>(&v))
+        store.SetFloat(key, *f);
+    else
+        store.SetString(key, std::get<std::string>(v));
 }
 bool Same(const Value& a, const Value& b) {
-    if (a.index() == 1 && b.index() == 1 && std::isnan(std::get<float>(a))) return std::isnan(std::get<float>(b));
+    if (a.index() == 1 && b.index() == 1 && std::isnan(std::get<float>(a)))
+        return std::isnan(std::get<float>(b));
     return a == b;
 }
 std::string Show(const Value& v) {
     if (auto* i = std::get_if<int>(&v)) return "int " + std::to_string(*i);
     if (auto* f = std::get_if<float>(&v)) return "float " + std::to_string(*f);
-    return "string \"" + std::get<std::string>(v) + "\" (" + std::to_string(std::get<std::string>(v).size()) + " bytes)";
+    return "string \"" + std::get<std::string>(v) + "\" (" + std::to_string(std::get<std::string>(v).size()) +
+           " bytes)";
 }
 
 struct Entry {
@@ -153,10 +159,12 @@ struct TypeRow {
 const std::vector<TypeRow>& TypeRows() {
     static const std::vector<TypeRow> rows = {
         {"int reads as int only", [](SettingsStore& s) { s.SetInt("a", 1); }, 1, -2.5f, "none"},
-        {"int zero is not confused with a float default", [](SettingsStore& s) { s.SetInt("a", 0); }, 0, -2.5f, "none"},
+        {"int zero is not confused with a float default", [](SettingsStore& s) { s.SetInt("a", 0); }, 0,
+         -2.5f, "none"},
         {"float reads as float only", [](SettingsStore& s) { s.SetFloat("a", 1.f); }, -1, 1.f, "none"},
         {"whole-number float is not an int", [](SettingsStore& s) { s.SetFloat("a", 3.f); }, -1, 3.f, "none"},
-        {"numeric-looking string is not parsed", [](SettingsStore& s) { s.SetString("a", "7"); }, -1, -2.5f, "7"},
+        {"numeric-looking string is not parsed", [](SettingsStore& s) { s.SetString("a", "7"); }, -1, -2.5f,
+         "7"},
         {"decimal string is not parsed", [](SettingsStore& s) { s.SetString("a", "1.5"); }, -1, -2.5f, "1.5"},
         {"later set replaces the type (int -> string)",
          [](SettingsStore& s) {
@@ -395,7 +403,8 @@ TEST(StoreUnavailable, UnusableDirectoryFallsBackToMemoryAndLeavesFilesAlone) {
         EXPECT_TRUE(store->Save());
         EXPECT_FALSE(store->hasUnsavedChanges());
         for (const auto& e : fs::recursive_directory_iterator(tmp.path()))
-            EXPECT_EQ(e.path().string().find(".corrupt-"), std::string::npos) << "nothing is moved aside: " << e.path();
+            EXPECT_EQ(e.path().string().find(".corrupt-"), std::string::npos)
+                << "nothing is moved aside: " << e.path();
     }
 }
 
@@ -411,17 +420,23 @@ class DataDirEnv : public ::testing::Test {
 protected:
     void SetUp() override {
         for (const char* name : {"XDG_DATA_HOME", "HOME"})
-            if (const char* v = getenv(name)) _saved.emplace_back(name, v);
-            else _saved.emplace_back(name, std::nullopt);
+            if (const char* v = getenv(name))
+                _saved.emplace_back(name, v);
+            else
+                _saved.emplace_back(name, std::nullopt);
     }
     void TearDown() override {
         for (const auto& [name, v] : _saved)
-            if (v) setenv(name.c_str(), v->c_str(), 1);
-            else unsetenv(name.c_str());
+            if (v)
+                setenv(name.c_str(), v->c_str(), 1);
+            else
+                unsetenv(name.c_str());
     }
     static void Set(const char* name, const char* v) {
-        if (v) setenv(name, v, 1);
-        else unsetenv(name);
+        if (v)
+            setenv(name, v, 1);
+        else
+            unsetenv(name);
     }
     std::vector<std::pair<std::string, std::optional<std::string>>> _saved;
 };

@@ -1,7 +1,6 @@
-#include "engine/store/Settings.h"
-
 #include <gtest/gtest.h>
 
+#include "engine/store/Settings.h"
 #include "engine/store/SettingsStore.h"
 #include "tests/support/TempDir.h"
 

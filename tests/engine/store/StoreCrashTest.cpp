@@ -1,6 +1,7 @@
 // Kills a process that saves in a loop (engine_store_crash_child) with SIGKILL at seeded random
 // moments, then checks that the store opens cleanly and holds exactly the last committed save.
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
@@ -13,8 +14,6 @@
 #include <random>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
 #include "engine/store/SettingsStore.h"
@@ -117,7 +116,8 @@ void SleepMicros(int us) {
 std::string DatabaseStamp(const fs::path& dir) {
     struct stat st {};
     if (stat((dir / "settings.db").c_str(), &st) != 0) return "none";
-    return std::to_string(st.st_size) + "@" + std::to_string(st.st_mtim.tv_sec) + "." + std::to_string(st.st_mtim.tv_nsec);
+    return std::to_string(st.st_size) + "@" + std::to_string(st.st_mtim.tv_sec) + "." +
+           std::to_string(st.st_mtim.tv_nsec);
 }
 
 bool HasAsideFile(const fs::path& dir) {
@@ -131,7 +131,8 @@ std::string Describe(const std::vector<Message>& messages) {
     std::string s;
     size_t from = messages.size() > 6 ? messages.size() - 6 : 0;
     for (size_t i = from; i < messages.size(); ++i)
-        s += std::string(names[messages[i].kind < 5 ? messages[i].kind : 0]) + " " + std::to_string(messages[i].iteration) + "; ";
+        s += std::string(names[messages[i].kind < 5 ? messages[i].kind : 0]) + " " +
+             std::to_string(messages[i].iteration) + "; ";
     return s.empty() ? "no messages" : s;
 }
 
@@ -184,7 +185,8 @@ TEST(SettingsStoreCrash, SigkillAtRandomMomentsLeavesExactlyTheLastCommittedSave
         enum { StartUp, BeforeFirst, Between, MidSave } phase = StartUp;
         if (!messages.empty()) {
             ASSERT_EQ(messages.front().kind, crashtest::kReady) << Describe(messages);
-            ASSERT_EQ(static_cast<int>(messages.front().iteration), verified) << "child read another state than was verified";
+            ASSERT_EQ(static_cast<int>(messages.front().iteration), verified)
+                << "child read another state than was verified";
             const Message& last = messages.back();
             ASSERT_NE(last.kind, crashtest::kFailed) << "child reported a failure: " << Describe(messages);
             const int it = static_cast<int>(last.iteration);
@@ -205,7 +207,8 @@ TEST(SettingsStoreCrash, SigkillAtRandomMomentsLeavesExactlyTheLastCommittedSave
         auto store = SettingsStore::OpenFile(dir);
         Log::setEchoToStderr(true);
         ASSERT_TRUE(store->isPersistent());
-        for (const auto& [level, line] : log.lines()) ASSERT_LT(static_cast<int>(level), static_cast<int>(LogLevel::Warning)) << line;
+        for (const auto& [level, line] : log.lines())
+            ASSERT_LT(static_cast<int>(level), static_cast<int>(LogLevel::Warning)) << line;
         ASSERT_FALSE(HasAsideFile(dir)) << "a killed save made the store look damaged";
         ASSERT_TRUE(store->IntegrityCheck());
         int n = -1;
@@ -215,21 +218,31 @@ TEST(SettingsStoreCrash, SigkillAtRandomMomentsLeavesExactlyTheLastCommittedSave
         ASSERT_LE(n, highest) << Describe(messages);
 
         switch (phase) {
-            case StartUp: ++duringStartUp; break;
-            case BeforeFirst: ++beforeFirstSave; break;
-            case Between: ++betweenSaves; break;
-            case MidSave: n == highest ? ++midSaveNew : ++midSaveOld; break;
+            case StartUp:
+                ++duringStartUp;
+                break;
+            case BeforeFirst:
+                ++beforeFirstSave;
+                break;
+            case Between:
+                ++betweenSaves;
+                break;
+            case MidSave:
+                n == highest ? ++midSaveNew : ++midSaveOld;
+                break;
         }
         verified = n;
         highestIteration = std::max(highestIteration, n);
     }
 
     std::printf(
-        "[ store crash ] %d SIGKILLs (seed %u): %d during start-up/open (%d of them in a directory's first open, with the "
-        "file begun), %d after open before the first save, %d between saves, %d mid-save (%d found the old state, %d the "
+        "[ store crash ] %d SIGKILLs (seed %u): %d during start-up/open (%d of them in a directory's first "
+        "open, with the "
+        "file begun), %d after open before the first save, %d between saves, %d mid-save (%d found the old "
+        "state, %d the "
         "new); %d long runs, %d runs checkpointed into the database file; highest iteration %d\n",
-        kills, kSeed, duringStartUp, firstOpenKills, beforeFirstSave, betweenSaves, midSaveOld + midSaveNew, midSaveOld,
-        midSaveNew, longRuns, checkpointRuns, highestIteration);
+        kills, kSeed, duringStartUp, firstOpenKills, beforeFirstSave, betweenSaves, midSaveOld + midSaveNew,
+        midSaveOld, midSaveNew, longRuns, checkpointRuns, highestIteration);
     std::fflush(stdout);
     ::testing::Test::RecordProperty("kills", kills);
     ::testing::Test::RecordProperty("killsMidSave", midSaveOld + midSaveNew);

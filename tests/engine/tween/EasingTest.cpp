@@ -10,11 +10,11 @@ using engine::Easing;
 
 namespace {
 const Ease kAll[] = {
-    Ease::Linear,    Ease::InSine,     Ease::OutSine,     Ease::InOutSine,    Ease::InQuad,    Ease::OutQuad,
-    Ease::InOutQuad, Ease::InCubic,    Ease::OutCubic,    Ease::InOutCubic,   Ease::InQuart,   Ease::OutQuart,
-    Ease::InOutQuart, Ease::InQuint,   Ease::OutQuint,    Ease::InOutQuint,   Ease::InExpo,    Ease::OutExpo,
-    Ease::InOutExpo, Ease::InCirc,     Ease::OutCirc,     Ease::InOutCirc,    Ease::InBack,    Ease::OutBack,
-    Ease::InOutBack, Ease::InElastic,  Ease::OutElastic,  Ease::InOutElastic, Ease::InBounce,  Ease::OutBounce,
+    Ease::Linear,      Ease::InSine,    Ease::OutSine,    Ease::InOutSine,    Ease::InQuad,   Ease::OutQuad,
+    Ease::InOutQuad,   Ease::InCubic,   Ease::OutCubic,   Ease::InOutCubic,   Ease::InQuart,  Ease::OutQuart,
+    Ease::InOutQuart,  Ease::InQuint,   Ease::OutQuint,   Ease::InOutQuint,   Ease::InExpo,   Ease::OutExpo,
+    Ease::InOutExpo,   Ease::InCirc,    Ease::OutCirc,    Ease::InOutCirc,    Ease::InBack,   Ease::OutBack,
+    Ease::InOutBack,   Ease::InElastic, Ease::OutElastic, Ease::InOutElastic, Ease::InBounce, Ease::OutBounce,
     Ease::InOutBounce,
 };
 }  // namespace
@@ -74,8 +74,8 @@ TEST(EasingTest, MiddleValuesMatchHandWorkedNumbers) {
         {Ease::InOutBounce, 0.25f, 0.1171875f, "(1 - OutBounce(0.5)) / 2"},
     };
     for (const Row& r : rows)
-        EXPECT_NEAR(Easing::Evaluate(r.ease, r.t), r.expected, 1e-6f) << Easing::Name(r.ease) << " at " << r.t
-                                                                       << ": " << r.why;
+        EXPECT_NEAR(Easing::Evaluate(r.ease, r.t), r.expected, 1e-6f)
+            << Easing::Name(r.ease) << " at " << r.t << ": " << r.why;
 }
 
 TEST(EasingTest, OutMirrorsInAndInOutIsPointSymmetric) {

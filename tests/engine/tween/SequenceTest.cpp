@@ -18,7 +18,9 @@ Sequence Bounce(Transform* t) {
     s.Append(DOScale(t, 1.25f, 0.1f)).Append(DOScale(t, 0.9f, 0.12f)).Append(DOScale(t, 1.1f, 0.1f));
     return s;
 }
-float OutQuad(float t) { return 1.f - (1.f - t) * (1.f - t); }
+float OutQuad(float t) {
+    return 1.f - (1.f - t) * (1.f - t);
+}
 }  // namespace
 
 TEST_F(TweenFixture, StepsCarryTheirOvershootAndTheSequenceEndsAt032Seconds) {
@@ -36,7 +38,8 @@ TEST_F(TweenFixture, StepsCarryTheirOvershootAndTheSequenceEndsAt032Seconds) {
         {6, 1.25f, "6/60 s reaches the end of step one exactly"},
         {7, 1.25f - 0.35f * OutQuad((7.f / 60.f - 0.1f) / 0.12f), "step two starts from 1.25, 1/60 s in"},
         {13, 1.25f - 0.35f * OutQuad((13.f / 60.f - 0.1f) / 0.12f), "step two nearly done"},
-        {14, 0.9f + 0.2f * OutQuad((14.f / 60.f - 0.22f) / 0.1f), "the frame that ends step two is already 1/75 s into step three"},
+        {14, 0.9f + 0.2f * OutQuad((14.f / 60.f - 0.22f) / 0.1f),
+         "the frame that ends step two is already 1/75 s into step three"},
         {19, 0.9f + 0.2f * OutQuad((19.f / 60.f - 0.22f) / 0.1f), "19/60 < 0.32: not yet"},
         {20, 1.1f, "20/60 >= 0.32: done, exactly"},
     };
@@ -61,12 +64,14 @@ TEST_F(TweenFixture, ItemsLandWhereAppendJoinInsertAndIntervalsPutThem) {
     const Row rows[] = {
         {"Append then Append: one after the other",
          [](Sequence& s, Transform* t) {
-             s.Append(DOMoveX(t, 1.f, 0.2f).SetEase(Ease::Linear)).Append(DOMoveY(t, 1.f, 0.2f).SetEase(Ease::Linear));
+             s.Append(DOMoveX(t, 1.f, 0.2f).SetEase(Ease::Linear))
+                 .Append(DOMoveY(t, 1.f, 0.2f).SetEase(Ease::Linear));
          },
          0.4, 0.5f, 0.f},
         {"Join starts with the last item",
          [](Sequence& s, Transform* t) {
-             s.Append(DOMoveX(t, 1.f, 0.2f).SetEase(Ease::Linear)).Join(DOMoveY(t, 1.f, 0.2f).SetEase(Ease::Linear));
+             s.Append(DOMoveX(t, 1.f, 0.2f).SetEase(Ease::Linear))
+                 .Join(DOMoveY(t, 1.f, 0.2f).SetEase(Ease::Linear));
          },
          0.2, 0.5f, 0.5f},
         {"Insert at a time, not extending past the longest",
@@ -87,14 +92,19 @@ TEST_F(TweenFixture, ItemsLandWhereAppendJoinInsertAndIntervalsPutThem) {
          0.25, 0.25f, 0.f},
         {"Prepend puts a tween first and the rest after it",
          [](Sequence& s, Transform* t) {
-             s.Append(DOMoveX(t, 1.f, 0.2f).SetEase(Ease::Linear)).Prepend(DOMoveY(t, 1.f, 0.05f).SetEase(Ease::Linear));
+             s.Append(DOMoveX(t, 1.f, 0.2f).SetEase(Ease::Linear))
+                 .Prepend(DOMoveY(t, 1.f, 0.05f).SetEase(Ease::Linear));
          },
          0.25, 0.25f, 1.f},
         {"a delay on a nested tween counts in its length",
-         [](Sequence& s, Transform* t) { s.Append(DOMoveX(t, 1.f, 0.2f).SetEase(Ease::Linear).SetDelay(0.05f)); },
+         [](Sequence& s, Transform* t) {
+             s.Append(DOMoveX(t, 1.f, 0.2f).SetEase(Ease::Linear).SetDelay(0.05f));
+         },
          0.25, 0.25f, 0.f},
         {"nested loops count in its length",
-         [](Sequence& s, Transform* t) { s.Append(DOMoveX(t, 1.f, 0.05f).SetEase(Ease::Linear).SetLoops(2)); },
+         [](Sequence& s, Transform* t) {
+             s.Append(DOMoveX(t, 1.f, 0.05f).SetEase(Ease::Linear).SetLoops(2));
+         },
          0.1, 1.f, 0.f},
     };
     for (const Row& r : rows) {

@@ -27,7 +27,9 @@ Transform* MakeChild() {
     child->setLocalPosition(Vector3(1.f, 1.f, 1.f));
     return child;
 }
-bool Near(const Vector3& a, const Vector3& b) { return Vector3::Approximately(a, b, 1e-4f); }
+bool Near(const Vector3& a, const Vector3& b) {
+    return Vector3::Approximately(a, b, 1e-4f);
+}
 }  // namespace
 
 TEST(TransformTweenTest, EachShortcutEndsOnItsPropertyInItsSpace) {
@@ -53,12 +55,20 @@ TEST(TransformTweenTest, EachShortcutEndsOnItsPropertyInItsSpace) {
         {"DORotate (world)", [](Transform* t) { return DORotate(t, Vector3(0.f, 45.f, 0.f), 0.1f); },
          [](Transform* t, const Vector3&) { return t->rotation() == Quaternion::Euler(0.f, 45.f, 0.f); }},
         {"DOLocalRotate", [](Transform* t) { return DOLocalRotate(t, Vector3(30.f, 0.f, 0.f), 0.1f); },
-         [](Transform* t, const Vector3&) { return t->localRotation() == Quaternion::Euler(30.f, 0.f, 0.f); }},
+         [](Transform* t, const Vector3&) {
+             return t->localRotation() == Quaternion::Euler(30.f, 0.f, 0.f);
+         }},
         {"DORotateQuaternion",
-         [](Transform* t) { return DORotateQuaternion(t, Quaternion::AngleAxis(60.f, Vector3::forward()), 0.1f); },
-         [](Transform* t, const Vector3&) { return t->rotation() == Quaternion::AngleAxis(60.f, Vector3::forward()); }},
+         [](Transform* t) {
+             return DORotateQuaternion(t, Quaternion::AngleAxis(60.f, Vector3::forward()), 0.1f);
+         },
+         [](Transform* t, const Vector3&) {
+             return t->rotation() == Quaternion::AngleAxis(60.f, Vector3::forward());
+         }},
         {"DOLocalRotateQuaternion",
-         [](Transform* t) { return DOLocalRotateQuaternion(t, Quaternion::AngleAxis(20.f, Vector3::right()), 0.1f); },
+         [](Transform* t) {
+             return DOLocalRotateQuaternion(t, Quaternion::AngleAxis(20.f, Vector3::right()), 0.1f);
+         },
          [](Transform* t, const Vector3&) {
              return t->localRotation() == Quaternion::AngleAxis(20.f, Vector3::right());
          }},
@@ -88,8 +98,8 @@ TEST(TransformTweenTest, EachShortcutEndsOnItsPropertyInItsSpace) {
         r.make(t);
         EXPECT_TRUE(DOTween::IsTweening(t)) << "the transform is its target";
         rt.RunFrames(6);
-        EXPECT_TRUE(r.reached(t, start)) << "pos " << t->position() << " local " << t->localPosition() << " rot "
-                                         << t->rotation() << " scale " << t->localScale();
+        EXPECT_TRUE(r.reached(t, start)) << "pos " << t->position() << " local " << t->localPosition()
+                                         << " rot " << t->rotation() << " scale " << t->localScale();
         EXPECT_FALSE(DOTween::IsTweening(t));
     }
 }
@@ -104,8 +114,18 @@ TEST_F(TweenFixture, RotateModesAndRelativeRotations) {
     };
     const Row rows[] = {
         {"Fast turns the short way", {0, 0, 0}, {0, 270, 0}, RotateMode::Fast, false, {0, -45, 0}},
-        {"FastBeyond360 goes by the numbers", {0, 0, 0}, {0, 270, 0}, RotateMode::FastBeyond360, false, {0, 135, 0}},
-        {"FastBeyond360 can spin whole turns", {0, 0, 0}, {0, 720, 0}, RotateMode::FastBeyond360, false, {0, 0, 0}},
+        {"FastBeyond360 goes by the numbers",
+         {0, 0, 0},
+         {0, 270, 0},
+         RotateMode::FastBeyond360,
+         false,
+         {0, 135, 0}},
+        {"FastBeyond360 can spin whole turns",
+         {0, 0, 0},
+         {0, 720, 0},
+         RotateMode::FastBeyond360,
+         false,
+         {0, 0, 0}},
         {"relative adds to the start", {0, 30, 0}, {0, 90, 0}, RotateMode::Fast, true, {0, 75, 0}},
     };
     for (const Row& r : rows) {
@@ -251,8 +271,12 @@ TEST(CounterTest, FormatsWithAndWithoutThousandsSeparators) {
         const char* text;
     };
     const Row rows[] = {
-        {0, true, "0"},           {999, true, "999"},         {1000, true, "1,000"},
-        {-1000, true, "-1,000"},  {123456789, true, "123,456,789"}, {1234, false, "1234"},
+        {0, true, "0"},
+        {999, true, "999"},
+        {1000, true, "1,000"},
+        {-1000, true, "-1,000"},
+        {123456789, true, "123,456,789"},
+        {1234, false, "1234"},
         {INT_MIN, true, "-2,147,483,648"},
     };
     for (const Row& r : rows) EXPECT_EQ(detail::FormatCounter(r.value, r.separator), r.text) << r.value;
@@ -281,7 +305,10 @@ TEST_F(TweenFixture, TextTypesOutCodePointByCodePoint) {
     const Row rows[] = {
         {"", "Hello", {"H", "He", "Hel", "Hell", "Hello"}, "one letter at a time; repeats are not rewritten"},
         {"", "你好世界", {"你", "你好", "你好世", "你好世界"}, "whole UTF-8 characters, never half of one"},
-        {"abcdef", "XYZ", {"abcdef", "Xbcdef", "XYcdef", "XYZ"}, "overwrites the old text, then is exactly the new one"},
+        {"abcdef",
+         "XYZ",
+         {"abcdef", "Xbcdef", "XYcdef", "XYZ"},
+         "overwrites the old text, then is exactly the new one"},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.why);
@@ -295,7 +322,8 @@ TEST_F(TweenFixture, TextTypesOutCodePointByCodePoint) {
     DOText([&](const std::string& s) { shown = s; }, "done", 0.05f, "....");
     rt.RunFrames(3);
     EXPECT_EQ(shown, "done");
-    EXPECT_EQ(detail::RevealText("", "\xff\xfe", 0.5f), "\xff") << "broken UTF-8 counts stray bytes, no crash";
+    EXPECT_EQ(detail::RevealText("", "\xff\xfe", 0.5f), "\xff")
+        << "broken UTF-8 counts stray bytes, no crash";
 }
 
 TEST_F(TweenFixture, ToAnimatesEveryValueTypeThroughGetterAndSetter) {
@@ -305,11 +333,13 @@ TEST_F(TweenFixture, ToAnimatesEveryValueTypeThroughGetterAndSetter) {
     Vector2 v2;
     Vector3 v3;
     Color c = Color::black();
-    Tween::To([&] { return f; }, [&](float x) { f = x; }, 1, 0.1f).SetEase(Ease::Linear);  // an int end for a float
+    Tween::To([&] { return f; }, [&](float x) { f = x; }, 1, 0.1f)
+        .SetEase(Ease::Linear);  // an int end for a float
     Tween::To([&] { return d; }, [&](double x) { d = x; }, 2.0, 0.1f).SetEase(Ease::Linear);
     Tween::To([&] { return i; }, [&](int x) { i = x; }, 3, 0.1f).SetEase(Ease::Linear);
     Tween::To([&] { return v2; }, [&](Vector2 x) { v2 = x; }, Vector2(2.f, -2.f), 0.1f).SetEase(Ease::Linear);
-    Tween::To([&] { return v3; }, [&](Vector3 x) { v3 = x; }, Vector3(1.f, 2.f, 3.f), 0.1f).SetEase(Ease::Linear);
+    Tween::To([&] { return v3; }, [&](Vector3 x) { v3 = x; }, Vector3(1.f, 2.f, 3.f), 0.1f)
+        .SetEase(Ease::Linear);
     Tween::To([&] { return c; }, [&](Color x) { c = x; }, Color::white(), 0.1f).SetEase(Ease::Linear);
     rt.RunFrames(3);
     EXPECT_NEAR(f, 0.5f, 1e-5f) << "the value type is the getter's, not the end value's";

@@ -23,11 +23,22 @@ TEST(TweenKillTest, KillLeavesTheValueOrJumpsToTheEndAndOnlyThenCompletes) {
         bool bystanderSurvives;
     };
     const Row rows[] = {
-        {"handle", false, [](Tween& t, Transform*, bool c) { t.Kill(c); return 1; }, true},
-        {"handle", true, [](Tween& t, Transform*, bool c) { t.Kill(c); return 1; }, true},
+        {"handle", false,
+         [](Tween& t, Transform*, bool c) {
+             t.Kill(c);
+             return 1;
+         },
+         true},
+        {"handle", true,
+         [](Tween& t, Transform*, bool c) {
+             t.Kill(c);
+             return 1;
+         },
+         true},
         {"by target", false, [](Tween&, Transform* tr, bool c) { return DOTween::Kill(tr, c); }, true},
         {"by target", true, [](Tween&, Transform* tr, bool c) { return DOKill(tr, c); }, true},
-        {"by string id", false, [](Tween&, Transform*, bool c) { return DOTween::Kill(std::string("mover"), c); }, true},
+        {"by string id", false,
+         [](Tween&, Transform*, bool c) { return DOTween::Kill(std::string("mover"), c); }, true},
         {"by string id", true, [](Tween&, Transform*, bool c) { return DOTween::Kill("mover", c); }, true},
         {"by int id", true, [](Tween&, Transform*, bool c) { return DOTween::Kill(7, c); }, true},
         {"all", false, [](Tween&, Transform*, bool c) { return DOTween::KillAll(c) - 1; }, false},
@@ -39,7 +50,10 @@ TEST(TweenKillTest, KillLeavesTheValueOrJumpsToTheEndAndOnlyThenCompletes) {
         Transform* mover = GameObject::Create("mover")->transform();
         Transform* other = GameObject::Create("other")->transform();
         int completes = 0, kills = 0;
-        Tween t = DOMoveX(mover, 10.f, 1.f).SetEase(Ease::Linear).OnComplete([&] { ++completes; }).OnKill([&] { ++kills; });
+        Tween t =
+            DOMoveX(mover, 10.f, 1.f).SetEase(Ease::Linear).OnComplete([&] { ++completes; }).OnKill([&] {
+                ++kills;
+            });
         if (std::string(r.how) == "by int id")
             t.SetId(7);
         else
@@ -119,7 +133,8 @@ TEST(TweenTargetTest, ATweenWhoseTargetIsDestroyedIsKilledAndNeverTouchesIt) {
         {"Tween::To linked to its owner",
          [](GameObject* g) {
              auto* group = g->AddComponent<FakeGroup>();
-             return Tween::To([group] { return group->alpha(); }, [group](float a) { group->setAlpha(a); }, 0.f, 1.f)
+             return Tween::To([group] { return group->alpha(); }, [group](float a) { group->setAlpha(a); },
+                              0.f, 1.f)
                  .SetTarget(group);
          },
          false},
@@ -178,10 +193,10 @@ TEST_F(TweenFixture, CallbacksMayKillTheirOwnTween) {
         int completes;
     };
     const Row rows[] = {
-        {"OnStart", 0.f, 0},                  // killed before its first write
-        {"OnUpdate", 10.f / 6.f, 0},          // after the first write
-        {"OnStepComplete", 10.f, 0},          // after the first loop (a yoyo is at the far end)
-        {"OnComplete", 10.f, 1},              // after the last loop: 3 yoyo loops end at the far end
+        {"OnStart", 0.f, 0},          // killed before its first write
+        {"OnUpdate", 10.f / 6.f, 0},  // after the first write
+        {"OnStepComplete", 10.f, 0},  // after the first loop (a yoyo is at the far end)
+        {"OnComplete", 10.f, 1},      // after the last loop: 3 yoyo loops end at the far end
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.callback);

@@ -46,7 +46,9 @@ TEST(TweenTimingTest, CompletesOnTheFirstFrameWhereElapsedReachesTheEnd) {
         Time::setTimeScale(r.timeScale);
         Probe p;
         long long completedAt = -1;
-        p.To(10.f, r.duration).SetDelay(r.delay).SetLoops(r.loops).OnComplete([&] { completedAt = Time::frameCount(); });
+        p.To(10.f, r.duration).SetDelay(r.delay).SetLoops(r.loops).OnComplete([&] {
+            completedAt = Time::frameCount();
+        });
         local.RunFrames(static_cast<int>(r.frame) - 1);
         EXPECT_EQ(completedAt, -1);
         EXPECT_NE(p.value, 10.f);
@@ -137,7 +139,8 @@ TEST_F(TweenFixture, FirstUpdateAfterCreationAddsThatFramesWholeDelta) {
         } else {
             // A zero-length tween that creates the measured one from its OnComplete.
             Probe dummy;
-            other = dummy.To(1.f, 0.f).OnComplete([c] { c->made = c->probe.To(1.f, 1.f).SetEase(Ease::Linear); });
+            other =
+                dummy.To(1.f, 0.f).OnComplete([c] { c->made = c->probe.To(1.f, 1.f).SetEase(Ease::Linear); });
             local.RunFrames(1);
             EXPECT_EQ(c->made.Elapsed(), 0.0) << "not advanced in the pass that created it";
         }
@@ -233,7 +236,8 @@ TEST_F(TweenFixture, EndlessLoopsKeepGoing) {
     Probe p;
     int steps = 0;
     bool completed = false;
-    Tween t = p.To(1.f, 0.1f).SetEase(Ease::Linear).SetLoops(-1, LoopType::Yoyo).OnStepComplete([&] { ++steps; });
+    Tween t =
+        p.To(1.f, 0.1f).SetEase(Ease::Linear).SetLoops(-1, LoopType::Yoyo).OnStepComplete([&] { ++steps; });
     t.OnComplete([&] { completed = true; });
     rt.RunFrames(603);  // 10.05 s: a hundred loops and half of the next, which plays forwards
     EXPECT_TRUE(t.IsActive());

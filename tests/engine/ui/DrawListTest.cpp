@@ -29,7 +29,8 @@ protected:
         return rt().GetSystem<RenderSystem>().overlay().quads();
     }
     const SpriteBatch& Batch() { return rt().GetSystem<RenderSystem>().overlay(); }
-    Image* Coloured(Transform* parent, const char* name, const Color& c, Vector2 pos = {}, Vector2 size = {100, 100}) {
+    Image* Coloured(Transform* parent, const char* name, const Color& c, Vector2 pos = {},
+                    Vector2 size = {100, 100}) {
         Image* img = Panel(parent, name, {.5f, .5f}, pos, size);
         img->setColor(c);
         return img;
@@ -71,8 +72,10 @@ TEST_F(DrawListTest, OnlyActiveEnabledVisibleGraphicsDraw) {
         {"inactive object", [](Image* img, GameObject*) { img->gameObject()->SetActive(false); }},
         {"disabled image", [](Image* img, GameObject*) { img->setEnabled(false); }},
         {"inactive parent", [](Image*, GameObject* holder) { holder->SetActive(false); }},
-        {"disabled inner canvas", [](Image*, GameObject* holder) { holder->AddComponent<Canvas>()->setEnabled(false); }},
-        {"opacity group at 0", [](Image*, GameObject* holder) { holder->AddComponent<CanvasGroup>()->setAlpha(0); }},
+        {"disabled inner canvas",
+         [](Image*, GameObject* holder) { holder->AddComponent<Canvas>()->setEnabled(false); }},
+        {"opacity group at 0",
+         [](Image*, GameObject* holder) { holder->AddComponent<CanvasGroup>()->setAlpha(0); }},
         {"transparent colour", [](Image* img, GameObject*) { img->setAlpha(0); }},
     };
     for (const Case& c : cases) {
@@ -138,11 +141,23 @@ TEST_F(DrawListTest, FilledImagesCoverTheirFraction) {
         {"horizontal from the right", Image::FillMethod::Horizontal, 1, true, 0.25f, {690, 310, 50, 100}},
         {"vertical from the bottom", Image::FillMethod::Vertical, 0, true, 0.5f, {540, 310, 200, 50}},
         {"vertical from the top", Image::FillMethod::Vertical, 1, true, 0.3f, {540, 380, 200, 30}},
-        {"radial quarter from the bottom, clockwise: bottom-left", Image::FillMethod::Radial360, 0, true, 0.25f,
+        {"radial quarter from the bottom, clockwise: bottom-left",
+         Image::FillMethod::Radial360,
+         0,
+         true,
+         0.25f,
          {540, 310, 100, 50}},
-        {"radial quarter from the bottom, counter-clockwise: bottom-right", Image::FillMethod::Radial360, 0, false,
-         0.25f, {640, 310, 100, 50}},
-        {"radial quarter from the top, clockwise: top-right", Image::FillMethod::Radial360, 2, true, 0.25f,
+        {"radial quarter from the bottom, counter-clockwise: bottom-right",
+         Image::FillMethod::Radial360,
+         0,
+         false,
+         0.25f,
+         {640, 310, 100, 50}},
+        {"radial quarter from the top, clockwise: top-right",
+         Image::FillMethod::Radial360,
+         2,
+         true,
+         0.25f,
          {640, 360, 100, 50}},
         {"radial five eighths", Image::FillMethod::Radial360, 0, true, 0.625f, {540, 310, 200, 100}},
         {"full", Image::FillMethod::Radial360, 0, true, 1, {540, 310, 200, 100}},
@@ -156,7 +171,8 @@ TEST_F(DrawListTest, FilledImagesCoverTheirFraction) {
         for (const auto& q : Quads()) {
             area += Area(q.corners);
             for (const Vector2& p : q.corners) {
-                x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+                x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x),
+                y1 = std::max(y1, p.y);
             }
             for (int i = 0; i < 4; ++i) {
                 // UVs follow positions, so the picture is cut, not squeezed.

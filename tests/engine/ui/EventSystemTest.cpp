@@ -33,9 +33,11 @@ protected:
     void Build(Vector2 screen, Vector2 reference, float match) {
         MakeCanvas(screen, reference, match);
         beneath = Panel(canvasObject->transform(), "beneath", {.5f, .5f}, {0, 0}, {400, 200})
-                      ->gameObject()->AddComponent<Button>();
+                      ->gameObject()
+                      ->AddComponent<Button>();
         top = Panel(canvasObject->transform(), "top", {.5f, .5f}, {0, 0}, {200, 100})
-                  ->gameObject()->AddComponent<Button>();
+                  ->gameObject()
+                  ->AddComponent<Button>();
         beneath->onClick += [this] { ++beneathClicks; };
         top->onClick += [this] { ++topClicks; };
         Frame();

@@ -77,7 +77,7 @@ TEST_F(ScrollTest, WheelScrollsBySensitivityPerNotch) {
 }
 
 TEST_F(ScrollTest, ElasticEndsSpringBackOnUnscaledTime) {
-    Time::setTimeScale(0);  // a paused game's menus still scroll
+    Time::setTimeScale(0);                 // a paused game's menus still scroll
     DragMouse({640, 400}, {640, 200}, 5);  // pull down at the top: past the end
     const float pulled = offset();
     EXPECT_LT(pulled, -10) << "it gives a little";

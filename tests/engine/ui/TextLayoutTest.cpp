@@ -41,28 +41,63 @@ struct WrapCase {
 const WrapCase kWrapCases[] = {
     {"fits on one line", "hello", 100, HorizontalWrapMode::Wrap, {"hello"}},
     {"wraps at the space, which hangs", "hello world", 100, HorizontalWrapMode::Wrap, {"hello", "world"}},
-    {"a trailing space does not push a full line over", "abcdefghij klm", 100, HorizontalWrapMode::Wrap,
+    {"a trailing space does not push a full line over",
+     "abcdefghij klm",
+     100,
+     HorizontalWrapMode::Wrap,
      {"abcdefghij", "klm"}},
-    {"several words per line", "a bb ccc dddd eeeee", 100, HorizontalWrapMode::Wrap, {"a bb ccc", "dddd eeeee"}},
-    {"a word longer than the line is broken inside", "abcdefghijklmno", 100, HorizontalWrapMode::Wrap,
+    {"several words per line",
+     "a bb ccc dddd eeeee",
+     100,
+     HorizontalWrapMode::Wrap,
+     {"a bb ccc", "dddd eeeee"}},
+    {"a word longer than the line is broken inside",
+     "abcdefghijklmno",
+     100,
+     HorizontalWrapMode::Wrap,
      {"abcdefghij", "klmno"}},
-    {"explicit line breaks, CR LF counted once, empty line kept", "one\r\ntwo\n\nthree", 100,
-     HorizontalWrapMode::Wrap, {"one", "two", "", "three"}},
-    {"Chinese breaks between any two characters", "你好世界和平万岁", 100, HorizontalWrapMode::Wrap,
+    {"explicit line breaks, CR LF counted once, empty line kept",
+     "one\r\ntwo\n\nthree",
+     100,
+     HorizontalWrapMode::Wrap,
+     {"one", "two", "", "three"}},
+    {"Chinese breaks between any two characters",
+     "你好世界和平万岁",
+     100,
+     HorizontalWrapMode::Wrap,
      {"你好世界和", "平万岁"}},
-    {"closing punctuation stays with the character before it", "你好世界和。平", 100, HorizontalWrapMode::Wrap,
+    {"closing punctuation stays with the character before it",
+     "你好世界和。平",
+     100,
+     HorizontalWrapMode::Wrap,
      {"你好世界", "和。平"}},
-    {"mixed: a Latin word next to Chinese breaks at the script change", "获得 800 金币!", 100,
-     HorizontalWrapMode::Wrap, {"获得 800", "金币!"}},
-    {"overflow mode never wraps", "hello world again", 100, HorizontalWrapMode::Overflow, {"hello world again"}},
-    {"invalid bytes become boxes and still wrap", "ab\xff\xfe\xc3", 40, HorizontalWrapMode::Wrap,
+    {"mixed: a Latin word next to Chinese breaks at the script change",
+     "获得 800 金币!",
+     100,
+     HorizontalWrapMode::Wrap,
+     {"获得 800", "金币!"}},
+    {"overflow mode never wraps",
+     "hello world again",
+     100,
+     HorizontalWrapMode::Overflow,
+     {"hello world again"}},
+    {"invalid bytes become boxes and still wrap",
+     "ab\xff\xfe\xc3",
+     40,
+     HorizontalWrapMode::Wrap,
      {"ab\xEF\xBF\xBD", "\xEF\xBF\xBD\xEF\xBF\xBD"}},
-    {"a truncated multi-byte sequence at the end", "ok\xe4\xbd", 100, HorizontalWrapMode::Wrap,
+    {"a truncated multi-byte sequence at the end",
+     "ok\xe4\xbd",
+     100,
+     HorizontalWrapMode::Wrap,
      {"ok\xEF\xBF\xBD\xEF\xBF\xBD"}},
-    {"control characters are dropped", "a\x01"
-                                       "b\x7f"
-                                       "c",
-     100, HorizontalWrapMode::Wrap, {"abc"}},
+    {"control characters are dropped",
+     "a\x01"
+     "b\x7f"
+     "c",
+     100,
+     HorizontalWrapMode::Wrap,
+     {"abc"}},
 };
 
 }  // namespace
@@ -88,9 +123,11 @@ TEST(TextLayoutTest, NineWayAlignment) {
         float x;         // first line's pen start
         float baseline;  // first line's baseline
     } const cases[] = {
-        {TextAnchor::UpperLeft, 0, 84},   {TextAnchor::UpperCenter, 40, 84},  {TextAnchor::UpperRight, 80, 84},
-        {TextAnchor::MiddleLeft, 0, 56},  {TextAnchor::MiddleCenter, 40, 56}, {TextAnchor::MiddleRight, 80, 56},
-        {TextAnchor::LowerLeft, 0, 28},   {TextAnchor::LowerCenter, 40, 28},  {TextAnchor::LowerRight, 80, 28},
+        {TextAnchor::UpperLeft, 0, 84},     {TextAnchor::UpperCenter, 40, 84},
+        {TextAnchor::UpperRight, 80, 84},   {TextAnchor::MiddleLeft, 0, 56},
+        {TextAnchor::MiddleCenter, 40, 56}, {TextAnchor::MiddleRight, 80, 56},
+        {TextAnchor::LowerLeft, 0, 28},     {TextAnchor::LowerCenter, 40, 28},
+        {TextAnchor::LowerRight, 80, 28},
     };
     for (const Case& c : cases) {
         TextLayout::Settings s = Size20();
@@ -145,7 +182,8 @@ TEST(TextLayoutTest, PreferredSizes) {
     FixedGlyphs glyphs;
     EXPECT_FLOAT_EQ(TextLayout::PreferredWidth("ab\nabcd", 20, glyphs), 40) << "widest line, no wrapping";
     EXPECT_FLOAT_EQ(TextLayout::PreferredWidth("金币", 20, glyphs), 40);
-    EXPECT_FLOAT_EQ(TextLayout::PreferredHeight("ab cd", 30, Size20(), glyphs), 44) << "two lines when wrapped";
+    EXPECT_FLOAT_EQ(TextLayout::PreferredHeight("ab cd", 30, Size20(), glyphs), 44)
+        << "two lines when wrapped";
 }
 
 // The real default font: Latin letters and Chinese in one line, from one atlas; ideographs

@@ -71,8 +71,9 @@ protected:
     }
 
     // A child rectangle anchored at one point of its parent, positioned by its centre.
-    static engine::RectTransform* Box(engine::Transform* parent, const std::string& name, engine::Vector2 anchor,
-                                      engine::Vector2 position, engine::Vector2 size) {
+    static engine::RectTransform* Box(engine::Transform* parent, const std::string& name,
+                                      engine::Vector2 anchor, engine::Vector2 position,
+                                      engine::Vector2 size) {
         auto* go = engine::GameObject::Create(name);
         go->transform()->SetParent(parent, false);
         auto* rt = engine::RectTransform::Require(go);

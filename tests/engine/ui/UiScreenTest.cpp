@@ -1,7 +1,5 @@
 // Off-screen frames of the UI: Chinese text really draws its glyphs, and an opacity group scales
 // a panel's contribution to the picture by its alpha, down the tree.
-#include "tests/engine/render/ScreenFixture.h"
-
 #include <string>
 #include <vector>
 
@@ -11,6 +9,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "tests/engine/render/ScreenFixture.h"
 
 namespace engine::testing {
 namespace {
@@ -85,11 +84,13 @@ TEST_F(UiScreenTest, ChineseLineCoversPixelsWhereEnglishHasNone) {
 TEST_F(UiScreenTest, OpacityGroupScalesAPanelsContribution) {
     // A grey backdrop, and over it a red panel inside two nested opacity groups.
     const Rect area(60, 60, 200, 120);
-    auto* backdrop = Child(canvas->transform(), "backdrop", Rect(0, 0, 320, 240))->gameObject()->AddComponent<Image>();
+    auto* backdrop =
+        Child(canvas->transform(), "backdrop", Rect(0, 0, 320, 240))->gameObject()->AddComponent<Image>();
     backdrop->setColor(Color(0.2f, 0.2f, 0.2f, 1));
     auto* outer = Child(canvas->transform(), "outer", area);
     auto* inner = Child(outer->transform(), "inner", Rect(0, 0, 200, 120));
-    auto* panel = Child(inner->transform(), "panel", Rect(0, 0, 200, 120))->gameObject()->AddComponent<Image>();
+    auto* panel =
+        Child(inner->transform(), "panel", Rect(0, 0, 200, 120))->gameObject()->AddComponent<Image>();
     panel->setColor(Color(1, 0, 0, 1));
     auto* outerGroup = outer->gameObject()->AddComponent<CanvasGroup>();
     auto* innerGroup = inner->gameObject()->AddComponent<CanvasGroup>();
