@@ -10,6 +10,7 @@
 #include "game/hostshell/ChannelRecordReader.h"
 #include "game/hostshell/HeadlessHostView.h"
 #include "game/hostshell/HostJson.h"
+#include "game/hostshell/HostJsonParser_impl.h"
 #include "game/hostshell/TarnOperate.h"
 #include "game/hostshell/TarnelNaviteAdData.h"
 #include "game/panels/LanguageManager.h"
@@ -75,7 +76,7 @@ void DesktopHostShell::LoadFiles() {
         std::string error;
         if (ChannelRecordReader::Read(*channel, scratch, error)) {
             _channel = *channel;
-            std::optional<nlohmann::json> parsed = HostJson::Parse(
+            std::optional<nlohmann::json> parsed = HostJsonParser::Parse(
                 *channel, ChannelRecordReader::kMaxRecordBytes, ChannelRecordReader::kMaxDepth, error);
             const auto it = parsed->find("operateChance");
             if (it != parsed->end()) {

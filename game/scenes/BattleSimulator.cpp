@@ -97,7 +97,7 @@ void BattleSimulator::PlaceLikeComputerArmy(int team, int side, int budget) {
 bool BattleSimulator::ReadArmyFile(const std::string& path, std::vector<PlacedUnit>& out,
                                    std::string& error) {
     try {
-        const nlohmann::json j = ContentReader::ParseFile(path, path);
+        const ContentDocument j = ContentReader::ParseFile(path, path);
         ContentReader root(path, "$", j);
         out.clear();
         for (const ContentReader& e : root.Elements(0, 100000)) {

@@ -14,6 +14,7 @@ sources=(
   "$root/game/hostshell/ChannelRecordReader.cpp"
   "$root/game/hostshell/TarnelNaviteAdData.cpp"
   "$root/game/hostshell/HostJson.cpp"
+  "$root/game/hostshell/HostJsonParser.cpp"
   "$root/game/hostshell/Channel.cpp"
   "$root/game/hostshell/Platform.cpp"
 )
