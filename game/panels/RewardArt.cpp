@@ -22,6 +22,12 @@ Color RewardArt::SectorColor(int sector) {
     return sector % 2 == 1 ? Color(1.f, 0.8f, 0.25f, 1) : Color(0.9f, 0.32f, 0.34f, 1);
 }
 
+int RewardArt::SectorAtAngle(float a) {
+    a = std::fmod(a, 360.f);
+    if (a < 0) a += 360.f;
+    return static_cast<int>(std::floor((a + 22.5f) / 45.f)) % kWheelSectors + 1;
+}
+
 std::shared_ptr<engine::Sprite> RewardArt::Wheel(int size) {
     size = std::max(16, std::min(size, 1024));
     std::vector<engine::Color32> pixels(static_cast<std::size_t>(size) * size);
@@ -39,7 +45,7 @@ std::shared_ptr<engine::Sprite> RewardArt::Wheel(int size) {
             // Clockwise angle from the top, degrees in [0, 360).
             float a = std::atan2(dx, dy) * 180.f / kPi;
             if (a < 0) a += 360.f;
-            const int sector = static_cast<int>(std::floor((a + 22.5f) / 45.f)) % kWheelSectors + 1;
+            const int sector = SectorAtAngle(a);
             Color col = SectorColor(sector);
             const float edge = std::fmod(a + 22.5f, 45.f);
             if (r > radius - size * 0.04f)

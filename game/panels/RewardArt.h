@@ -37,6 +37,9 @@ public:
     // when the wheel is turned by 45 * (k - 1) degrees about z (counter-clockwise on screen), so
     // at rest sector 1 is at the top and sector 2 to its right.
     static std::shared_ptr<engine::Sprite> Wheel(int sizePixels);
+    // The sector (1..8) a ray from the wheel's centre crosses, given as its clockwise angle from
+    // the wheel's own top in degrees.
+    static int SectorAtAngle(float clockwiseDegreesFromTop);
 
     // A big white title, bilingual.
     static void AddTitle(engine::Transform* parent, engine::Vector2 at, const std::string& chinese,
