@@ -18,6 +18,7 @@
 #include "game/panels/GamePanel.h"
 #include "game/panels/LanguageTextComponent.h"
 #include "game/panels/MenuPanelTemplates.h"
+#include "game/panels/RewardPanels.h"
 
 namespace toyfront {
 
@@ -43,6 +44,7 @@ void PanelTemplates::Register() {
     RegisterPanel("BrawnPanel", &BrawnPanel::BuildTemplate);
     RegisterPanel("GamePanel", &GamePanel::BuildTemplate);
     MenuPanelTemplates::Register();
+    RewardPanels::Register();
 }
 
 void PanelTemplates::RegisterPanel(const std::string& name, void (*builder)(GameObject& root)) {
