@@ -109,6 +109,10 @@ void DesktopHostShell::Call(const std::string& op, const std::string& parameter)
         }
     } else if (op == "ADShowAlert") {
         _view->ShowToast(parameter, _config.toastSeconds);
+    } else if (op == "onReady") {
+        // An Android host brings up its privacy prompt at launch; so does this one. The game's
+        // consent screen skips it when the player agreed in an earlier run.
+        _answers.Push({{}, "callSHowPP", "show"});
     } else if (op == "onChannelInfo") {
         _answers.Push({{}, "callChannel", _channel});
     } else if (op == "YinSiZhengCe") {

@@ -6,6 +6,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -163,7 +164,9 @@ void LineJsonTransport::Poll(std::vector<HostMessage>& out) {
 void LineJsonTransport::TakeLines(std::vector<HostMessage>& out) {
     std::size_t start = 0;
     for (;;) {
-        const std::size_t nl = _buffer.find('\n', start);
+        // Bytes before _scanned were searched on an earlier read: a long line arriving in many
+        // reads is searched once, not once per read.
+        const std::size_t nl = _buffer.find('\n', std::max(start, _scanned));
         if (nl == std::string::npos) break;
         ++_lineNumber;
         if (_skipping) {
@@ -184,12 +187,14 @@ void LineJsonTransport::TakeLines(std::vector<HostMessage>& out) {
         start = nl + 1;
     }
     _buffer.erase(0, start);
+    _scanned = _buffer.size();
     if (_buffer.size() > kMaxLineBytes) {
         if (!_skipping)
             Log::Warning("host pipe: line ", _lineNumber + 1, " is longer than ", kMaxLineBytes,
                          " bytes; skipped");
         _skipping = true;
         _buffer.clear();
+        _scanned = 0;
     }
 }
 

@@ -17,6 +17,8 @@
 #include "game/panels/BrawnPanel.h"
 #include "game/panels/GamePanel.h"
 #include "game/panels/LanguageTextComponent.h"
+#include "game/panels/MenuPanelTemplates.h"
+#include "game/panels/RewardPanels.h"
 
 namespace toyfront {
 
@@ -41,6 +43,8 @@ void PanelTemplates::Register() {
                                                   std::make_shared<engine::Template>("Canvas", &BuildCanvas));
     RegisterPanel("BrawnPanel", &BrawnPanel::BuildTemplate);
     RegisterPanel("GamePanel", &GamePanel::BuildTemplate);
+    MenuPanelTemplates::Register();
+    RewardPanels::Register();
 }
 
 void PanelTemplates::RegisterPanel(const std::string& name, void (*builder)(GameObject& root)) {

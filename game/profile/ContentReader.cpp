@@ -5,6 +5,8 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "game/profile/JsonTreeParser_impl.h"
+
 namespace toyfront {
 
 using nlohmann::json;
@@ -72,27 +74,10 @@ ContentReader::ContentReader(std::string file, std::string path, const ContentDo
     : ContentReader(std::move(file), std::move(path), static_cast<const void*>(&document._tree->root)) {}
 
 ContentDocument ContentReader::ParseText(const std::string& text, const std::string& displayName) {
-    bool tooDeep = false;
-    json::parser_callback_t limit = [&tooDeep](int depth, json::parse_event_t, json&) {
-        if (depth > kMaxDepth) {
-            tooDeep = true;
-            return false;
-        }
-        return true;
-    };
     json result;
-    try {
-        result = json::parse(text, limit, /*allow_exceptions=*/true, /*ignore_comments=*/false);
-    } catch (const json::parse_error& e) {
-        // e.what() reads "[json.exception.parse_error.101] parse error at line 3, column 5: ..."
-        std::string what = e.what();
-        const auto at = what.find("parse error");
-        throw ContentError(displayName + ": $: not valid JSON (" +
-                           (at == std::string::npos ? what : what.substr(at)) + ")");
-    }
-    if (tooDeep)
-        throw ContentError(displayName + ": $: nested deeper than " + std::to_string(kMaxDepth) + " levels");
-    if (result.is_discarded()) throw ContentError(displayName + ": $: not valid JSON");
+    JsonTreeParser::Failure failure;
+    if (!JsonTreeParser::Parse(text, kMaxDepth, result, failure))
+        throw ContentError(displayName + ": " + failure.path + ": " + failure.problem);
     return ContentDocument(std::make_unique<ContentDocument::Tree>(ContentDocument::Tree{std::move(result)}));
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "game/profile/BattleLimits.h"
 #include "game/profile/ContentReader.h"
 #include "game/profile/PlayerData.h"
 
@@ -32,7 +33,7 @@ void ReadGame(const ContentReader& root, GameContent& c) {
                        "playerStartLevelExpCount", "playerStepLevelExpCount", "playerMaxLevel",
                        "winAtSandBoxExp", "winAtMissionExp", "loseAtMissionExp", "ranksSever", "ranksDvor",
                        "ranksDivan"});
-    c.pointsToBots = root.Int("pointsToBots", 1, kMaxCount);
+    c.pointsToBots = root.Int("pointsToBots", 1, BattleLimits::kMaxPointsBudget);
     c.allBattlesCount = root.Int("allBattlesCount", 1, static_cast<int>(kMaxMissions));
     c.battleInOneLocation = root.Int("battleInOneLocation", 1, static_cast<int>(kMaxMissions));
     c.stepForRewards = root.Int("stepForRewards", 1, static_cast<int>(kMaxMissions));
