@@ -19,8 +19,8 @@ public:
 
     void Start() override;
 
-    // What both loading scenes do first: time scale 1, the panels above hidden, the loading
-    // screen shown; returns the screen's GoMain to call with the scene's action.
+    // What both loading scenes do: time scale 1, the panels above hidden, the loading screen
+    // shown and filling; action runs when its bar is full.
     static void OpenLoading(void (*action)());
     // The battle choice into the profile, then "GameScene".
     static void EnterBattle();

@@ -12,9 +12,16 @@ namespace toyfront {
 void StartPanel::ShowPanel() {
     gameObject()->SetActive(true);
     if (engine::Slider* s = slider.get()) s->setValue(0);
+    // Shown again while it was still leaving (a second start scene): Init does not run twice, so
+    // the bar starts here.
+    if (_initDone) {
+        AdShow::AdLoad();
+        StartBar();
+    }
 }
 
 void StartPanel::Init() {
+    _initDone = true;
     AdShow::AdLoad();
     StartBar();
     PickBackground();

@@ -18,6 +18,9 @@ public:
 
 protected:
     void OnBarFull() override;
+
+private:
+    bool _initDone = false;
 };
 
 }  // namespace toyfront
