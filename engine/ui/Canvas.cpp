@@ -53,7 +53,9 @@ RectTransform* Canvas::rectTransform() const {
 void Canvas::setSortingOrder(int order) {
     if (order == _sortingOrder) return;
     _sortingOrder = order;
-    if (isActiveAndEnabled()) {
+    // Only a drawer already attached moves: a canvas made while a scene is being built is active
+    // before its OnEnable has run, and attaching here as well would leave a second drawer behind.
+    if (_drawer) {
         // Re-registering puts it last among equal orders, as the render system does with drawers.
         DetachDrawer();
         AttachDrawer();
