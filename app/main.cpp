@@ -94,6 +94,16 @@ int RunGame(const toyfront::Options& o) {
             std::fprintf(stderr, "toyfront: no scene named '%s'\n", scene.c_str());
             return 2;
         }
+        toyfront::BattleChoice choice;
+        choice.mode = o.sandbox ? toyfront::GameType::Sandbox : toyfront::GameType::Deafult;
+        choice.side = o.side.value_or(choice.side);
+        choice.enemy = o.enemy.value_or(choice.enemy);
+        choice.mission = o.mission.value_or(choice.mission);
+        choice.autoPlace = o.autoplace;
+        if (std::string error; !toyfront::BattleStart::Check(choice, error)) {
+            std::fprintf(stderr, "toyfront: %s\n", error.c_str());
+            return 2;
+        }
 
         // Before anything touches the data directory: a run that cannot start leaves no trace.
         // The window loop also serves --headless, on an off-screen surface, so frames really render;
@@ -134,7 +144,7 @@ int RunGame(const toyfront::Options& o) {
         if (!o.headless) rt.GetSystem<engine::AudioSystem>().OpenDevice();
 
         if (scene == toyfront::BattleScene::kName || scene == toyfront::BattleScene::kClassicName) {
-            if (std::string error; !toyfront::BattleStart::Choose(toyfront::BattleChoice{}, error)) {
+            if (std::string error; !toyfront::BattleStart::Choose(choice, error)) {
                 std::fprintf(stderr, "toyfront: %s\n", error.c_str());
                 return 2;
             }
