@@ -4,6 +4,7 @@
 #include "game/profile/PlayerData.h"
 #include "game/scenes/BattleScene.h"
 #include "game/scenes/GameSetup.h"
+#include "game/scenes/InterfaceArt.h"
 #include "game/scenes/UnitLookRenderer.h"
 
 namespace toyfront {
@@ -13,6 +14,9 @@ bool BattleStart::Register(const std::string& contentDir, std::string& error) {
         error = "bad content: " + error;
         return false;
     }
+    // A broken picture is named in the log and only that picture is missing: panels fall back
+    // to shapes drawn in code, so the game still starts.
+    InterfaceArt::Register((GameContent::FindDirectory(contentDir) / "art").string());
     UnitLookRenderer::Enable();
     BattleScene::options().playable = true;
     GameSetup::RegisterTemplatesAndScenes();
