@@ -26,6 +26,7 @@
 #include "game/panels/LanguageManager.h"
 #include "game/panels/PanelSound.h"
 #include "game/panels/PanelTemplates.h"
+#include "game/panels/PromotionStartup.h"
 #include "game/scenes/BattleScene.h"
 #include "game/scenes/BattleStart.h"
 
@@ -83,6 +84,8 @@ int RunGame(const toyfront::Options& o) {
             std::fprintf(stderr, "toyfront: %s\n", hostError.c_str());
             return 2;
         }
+        // Where the host's promotion events open their lucky-bag panels.
+        toyfront::PromotionStartup::Install();
 
         const std::filesystem::path dataDir =
             o.dataDir.empty() ? engine::SettingsStore::DefaultDataDir() : std::filesystem::path(o.dataDir);

@@ -1,7 +1,15 @@
 #include "game/panels/RewardPanels.h"
 
+#include <memory>
+
+#include "engine/core/Resources.h"
+#include "engine/core/Template.h"
+#include "game/panels/FDPanel.h"
+#include "game/panels/FDYPanel.h"
 #include "game/panels/GirdPanel.h"
 #include "game/panels/PanelTemplates.h"
+#include "game/panels/PromotionStartup.h"
+#include "game/panels/RainAnime.h"
 #include "game/panels/SignPanel.h"
 #include "game/panels/TurnPanel.h"
 
@@ -11,6 +19,11 @@ void RewardPanels::Register() {
     PanelTemplates::RegisterPanel("SignPanel", &SignPanel::BuildTemplate);
     PanelTemplates::RegisterPanel("TurnPanel", &TurnPanel::BuildTemplate);
     PanelTemplates::RegisterPanel("GirdPanel", &GirdPanel::BuildTemplate);
+    PanelTemplates::RegisterPanel("FDPanel", &FDPanel::BuildTemplate);
+    PanelTemplates::RegisterPanel("FDYPanel", &FDYPanel::BuildTemplate);
+    engine::Resources::Register<engine::Template>(
+        RainAnime::kButtonPath, std::make_shared<engine::Template>("FDBtn", &RainAnime::BuildButton));
+    PromotionStartup::Register();
 }
 
 }  // namespace toyfront
