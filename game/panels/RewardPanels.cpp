@@ -11,6 +11,7 @@
 #include "game/panels/PromotionStartup.h"
 #include "game/panels/RainAnime.h"
 #include "game/panels/SignPanel.h"
+#include "game/panels/SkinShopPanel.h"
 #include "game/panels/TurnPanel.h"
 
 namespace toyfront {
@@ -24,6 +25,7 @@ void RewardPanels::Register() {
     engine::Resources::Register<engine::Template>(
         RainAnime::kButtonPath, std::make_shared<engine::Template>("FDBtn", &RainAnime::BuildButton));
     PromotionStartup::Register();
+    PanelTemplates::RegisterPanel("SkinShopPanel", &SkinShopPanel::BuildTemplate);
 }
 
 }  // namespace toyfront
