@@ -23,6 +23,7 @@
 #include "game/battle/BKMusic.h"
 #include "game/battle/SoundLibrary.h"
 #include "game/hostshell/HostShellStartup.h"
+#include "game/hostshell/NativeAdViews.h"
 #include "game/panels/LanguageManager.h"
 #include "game/panels/PanelSound.h"
 #include "game/panels/PanelTemplates.h"
@@ -86,6 +87,8 @@ int RunGame(const toyfront::Options& o) {
         }
         // Where the host's promotion events open their lucky-bag panels.
         toyfront::PromotionStartup::Install();
+        // Where the host's native adverts are drawn.
+        toyfront::NativeAdViews::Install();
 
         const std::filesystem::path dataDir =
             o.dataDir.empty() ? engine::SettingsStore::DefaultDataDir() : std::filesystem::path(o.dataDir);
