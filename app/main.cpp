@@ -25,9 +25,11 @@
 #include "game/battle/BKMusic.h"
 #include "game/battle/SoundLibrary.h"
 #include "game/hostshell/HostShellStartup.h"
+#include "game/hostshell/NativeAdViews.h"
 #include "game/panels/LanguageManager.h"
 #include "game/panels/PanelSound.h"
 #include "game/panels/PanelTemplates.h"
+#include "game/panels/PromotionStartup.h"
 #include "game/panels/StartScene.h"
 #include "game/scenes/BattleScene.h"
 #include "game/scenes/BattleStart.h"
@@ -120,6 +122,10 @@ int RunGame(const toyfront::Options& o) {
             std::fprintf(stderr, "toyfront: %s\n", hostError.c_str());
             return 2;
         }
+        // Where the host's promotion events open their lucky-bag panels.
+        toyfront::PromotionStartup::Install();
+        // Where the host's native adverts are drawn.
+        toyfront::NativeAdViews::Install();
 
         const std::filesystem::path dataDir =
             o.dataDir.empty() ? engine::SettingsStore::DefaultDataDir() : std::filesystem::path(o.dataDir);

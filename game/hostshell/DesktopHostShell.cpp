@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
 #include "engine/platform/Application.h"
 #include "game/hostshell/ChannelRecordReader.h"
 #include "game/hostshell/HeadlessHostView.h"
@@ -168,7 +169,14 @@ void DesktopHostShell::FinishAdvert(bool watched) {
 }
 
 void DesktopHostShell::Poll(std::vector<HostMessage>& out) {
-    if (engine::Runtime::TryCurrent()) Advance(engine::Time::unscaledDeltaTime());
+    if (engine::Runtime::TryCurrent()) {
+        Advance(engine::Time::unscaledDeltaTime());
+        // The two promotions on demand, as the host would offer them.
+        if (engine::Input::GetKeyDown(engine::KeyCode::F7))
+            _answers.Push({{}, "callAcceptOperate", TarnOperate::RP});
+        if (engine::Input::GetKeyDown(engine::KeyCode::F8))
+            _answers.Push({{}, "callAcceptOperate", TarnOperate::LBR});
+    }
     _answers.TakeDue(out);
 }
 

@@ -72,6 +72,16 @@ void RewardArt::AddTitle(engine::Transform* parent, Vector2 at, const std::strin
                              Color(1, 0.92f, 0.55f, 1));
 }
 
+engine::Text* RewardArt::AddText(engine::Transform* parent, const std::string& name, Vector2 at, Vector2 size,
+                                 int fontSize, Color color) {
+    auto* text = PanelTemplates::AddChild(parent, name, at, size)->AddComponent<engine::Text>();
+    text->setFontSize(fontSize);
+    text->setAlignment(engine::TextAnchor::MiddleCenter);
+    text->setColor(color);
+    text->setRaycastTarget(false);
+    return text;
+}
+
 engine::Button* RewardArt::AddCloseButton(engine::Transform* parent, Vector2 at) {
     engine::Button* close = PanelTemplates::AddButton(parent, "CloseBtn", at, Vector2(68, 68), kRed);
     AddIcon(close->transform(), engine::IconKind::Close, Vector2(0, 0), 40, Color::white());

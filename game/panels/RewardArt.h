@@ -13,6 +13,7 @@ namespace engine {
 class Button;
 class Image;
 class Sprite;
+class Text;
 class Transform;
 }  // namespace engine
 
@@ -44,6 +45,10 @@ public:
     // A big white title, bilingual.
     static void AddTitle(engine::Transform* parent, engine::Vector2 at, const std::string& chinese,
                          const std::string& english);
+    // A centred text the code fills (no language switching of its own).
+    static engine::Text* AddText(engine::Transform* parent, const std::string& name, engine::Vector2 at,
+                                 engine::Vector2 size, int fontSize,
+                                 engine::Color color = engine::Color::white());
     // The round red close button with its cross.
     static engine::Button* AddCloseButton(engine::Transform* parent, engine::Vector2 at);
     static engine::Image* AddIcon(engine::Transform* parent, engine::IconKind kind, engine::Vector2 at,
