@@ -2,6 +2,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
+#include "game/achievements/AchievementController.h"
+#include "game/achievements/PoppupController.h"
 #include "game/battle/BotController.h"
 #include "game/battle/DayTimeState.h"
 #include "game/battle/GameController.h"
@@ -70,6 +72,10 @@ void BattleScene::Build() {
     GameObject* placement = GameObject::Create("Placement");
     placement->AddComponent<WorldTouchInput>();
     placement->AddComponent<PlacementDevControls>();
+
+    // The achievements count the battle's events; a completion shows on the run's pop-up.
+    GameObject::Create("AchievementController")->AddComponent<AchievementController>();
+    PoppupController::Ensure();
 
     if (options().playable) {
         auto* screen = GameObject::Create("BattleScreen")->AddComponent<BattleScreen>();
