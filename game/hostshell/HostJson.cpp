@@ -7,7 +7,7 @@ namespace toyfront {
 using nlohmann::json;
 
 std::optional<json> HostJson::Parse(std::string_view text, std::size_t maxBytes, int maxDepth,
-                                    std::string& error) {
+                                    std::string& error, std::size_t maxValues) {
     if (text.size() > maxBytes) {
         error = "longer than " + std::to_string(maxBytes) + " bytes (" + std::to_string(text.size()) + ")";
         return std::nullopt;
@@ -19,7 +19,7 @@ std::optional<json> HostJson::Parse(std::string_view text, std::size_t maxBytes,
     }
     json result;
     JsonTreeParser::Failure failure;
-    if (!JsonTreeParser::Parse(text, maxDepth, result, failure)) {
+    if (!JsonTreeParser::Parse(text, maxDepth, result, failure, maxValues)) {
         error = failure.path == "$" ? failure.problem : failure.path + ": " + failure.problem;
         return std::nullopt;
     }

@@ -4,6 +4,7 @@
 // recurses over the tree), and nothing here throws. Readers then check every member's type
 // themselves, since nlohmann's value(key, default) throws when the type differs.
 #include <cstddef>
+#include <cstdint>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -15,9 +16,10 @@ class HostJson {
 public:
     // The parsed text, or nullopt with error set to one line: longer than maxBytes, holding a NUL
     // byte (the parser would stop there and ignore the rest), not JSON, or
-    // nested deeper than maxDepth (the top-level value is depth 1).
+    // nested deeper than maxDepth (the top-level value is depth 1), or holding more than
+    // maxValues values (members, elements and containers each count one).
     static std::optional<nlohmann::json> Parse(std::string_view text, std::size_t maxBytes, int maxDepth,
-                                               std::string& error);
+                                               std::string& error, std::size_t maxValues = SIZE_MAX);
 
     // The start of a text for a log line: at most maxBytes bytes cut at a character boundary,
     // control characters shown as '?', "..." appended when cut.
