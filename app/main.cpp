@@ -9,6 +9,7 @@
 #include "app/DemoScene.h"
 #include "app/Options.h"
 #include "app/SimulateCommand.h"
+#include "app/StopSignals.h"
 #include "app/WindowLoopFactory.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
@@ -22,10 +23,12 @@
 #include "engine/store/SettingsStore.h"
 #include "game/battle/BKMusic.h"
 #include "game/battle/SoundLibrary.h"
+#include "game/hostshell/AdShow.h"
 #include "game/hostshell/HostShellStartup.h"
 #include "game/panels/LanguageManager.h"
 #include "game/panels/PanelSound.h"
 #include "game/panels/PanelTemplates.h"
+#include "game/profile/PlayerData.h"
 #include "game/scenes/BattleScene.h"
 #include "game/scenes/BattleStart.h"
 
@@ -87,8 +90,17 @@ int RunGame(const toyfront::Options& o) {
         const std::filesystem::path dataDir =
             o.dataDir.empty() ? engine::SettingsStore::DefaultDataDir() : std::filesystem::path(o.dataDir);
         engine::Application::setPersistentDataPath(dataDir);
-        store = engine::SettingsStore::OpenFile(dataDir);
+        // A second game on the same profile waits a moment for the first to close, then shows
+        // the profile read-only rather than overwrite the other's progress.
+        engine::SettingsStore::OpenOptions storeOptions;
+        storeOptions.lockWait = std::chrono::seconds(3);
+        storeOptions.looksWhole = toyfront::PlayerData::LooksWhole;
+        store = engine::SettingsStore::OpenFile(dataDir, storeOptions);
         engine::Settings::Use(store.get());
+        if (store->isReadOnly())
+            toyfront::AdShow::AdAlert("进度不会被保存：" + store->readOnlyReason(),
+                                      "Progress is not being saved: " + store->readOnlyReason());
+        rt.GetSystem<toyfront::StopSignals>();
         rt.applicationQuitting += [] { engine::Settings::Save(); };
 
         // The two sound managers live for the whole run (they read the stored sound levels). A
@@ -139,5 +151,12 @@ int main(int argc, char** argv) {
         std::fputs(toyfront::Usage().c_str(), stdout);
         return 0;
     }
+    // Before anything runs: a screenshot into a missing folder would otherwise fail only after
+    // every frame has rendered, and a data directory that cannot hold files would run in memory.
+    if (const std::string problem = toyfront::CheckOptionPaths(*parsed.options); !problem.empty()) {
+        std::fprintf(stderr, "toyfront: %s\n", problem.c_str());
+        return 2;
+    }
+    toyfront::StopSignals::Install();
     return RunGame(*parsed.options);
 }

@@ -244,6 +244,8 @@ std::unique_ptr<SettingsStore> SettingsStore::OpenFile(const fs::path& dir, cons
             // A file that is there is shown as it is; with none, there is nothing to show.
             if (fs::is_regular_file(file, ec))
                 store->OpenReadOnly(file, "the data directory " + dir.string() + " takes no writes");
+            else
+                Log::Error("settings: settings are kept in memory only and will not be saved");
             return store;
         }
         if (attempt > 0) {
@@ -306,6 +308,7 @@ void SettingsStore::OpenReadOnly(const fs::path& file, const std::string& reason
     CloseDatabase();
     _values.clear();
     _readOnlyReason = reason;
+    _file = file;
     std::error_code ec;
     if (!fs::is_regular_file(file, ec)) {
         Log::Error("settings: ", reason, "; starting with empty settings that will not be saved");
@@ -324,15 +327,78 @@ void SettingsStore::OpenReadOnly(const fs::path& file, const std::string& reason
             return;
         }
         rc = sqlite3_errcode(db);
-    }
-    Log::Error("settings: ", reason, ", and reading ", file, " failed (", ErrorText(db, rc),
-               "); starting with empty settings that will not be saved");
-    if (_db) {
         _db = nullptr;
         _path.clear();
     }
+    const std::string direct = ErrorText(db, rc);
     sqlite3_close_v2(db);
     _values.clear();
+    // Reading a WAL database needs its -shm, which a read-only or full disk may not let SQLite
+    // create: a private copy elsewhere can still be read.
+    std::string problem;
+    if (LoadCopy(file, problem)) {
+        Log::Error("settings: ", reason, "; read ", _values.size(), " keys from ", file,
+                   ", and progress will not be saved until it takes writes again");
+        return;
+    }
+    _values.clear();
+    Log::Error("settings: ", reason, ", and reading ", file, " failed (", direct, "; from a copy: ", problem,
+               "); starting with empty settings that will not be saved");
+}
+
+bool SettingsStore::LoadCopy(const fs::path& file, std::string& problem) {
+    std::error_code ec;
+    std::string pattern = (fs::temp_directory_path(ec) / "toyfront-settings-XXXXXX").string();
+    if (ec || !mkdtemp(pattern.data())) {
+        problem = "no temporary directory";
+        return false;
+    }
+    const fs::path tmp = pattern, copy = tmp / kFileName;
+    fs::copy_file(file, copy, ec);
+    if (!ec && fs::exists(DatabaseFiles::WalPath(file)))
+        fs::copy_file(DatabaseFiles::WalPath(file), DatabaseFiles::WalPath(copy), ec);
+    bool ok = false;
+    if (ec) {
+        problem = "copying it failed: " + ec.message();
+    } else {
+        sqlite3* db = nullptr;
+        int rc = sqlite3_open_v2(copy.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+        if (rc == SQLITE_OK) {
+            sqlite3_extended_result_codes(db, 1);
+            const Probe probe = Examine(db);
+            if (probe.verdict == Verdict::Ready) {
+                _db = db;
+                ok = LoadAll();
+                if (!ok) problem = ErrorText(db, sqlite3_errcode(db));
+                _db = nullptr;
+            } else {
+                problem = probe.reason.empty() ? "no settings in it" : probe.reason;
+            }
+        } else {
+            problem = ErrorText(db, rc);
+        }
+        sqlite3_close_v2(db);
+    }
+    fs::remove_all(tmp, ec);
+    return ok;
+}
+
+bool SettingsStore::RegainWrites() {
+    // Only the owner of the directory: nobody else has written the file since it was read, so the
+    // changes in memory still apply to it.
+    if (_lockFd < 0 || _file.empty()) return false;
+    auto values = std::move(_values);
+    const OpenResult result = OpenDatabase(_file);
+    _values = std::move(values);
+    if (result != OpenResult::Opened) {
+        CloseDatabase();
+        _path.clear();
+        return false;
+    }
+    Log::Info("settings: ", _file, " takes writes again");
+    _readOnlyReason.clear();
+    _reportedReadOnlySave = false;
+    return true;
 }
 
 bool SettingsStore::PreviousGenerationUsable(const fs::path& dir, const OpenOptions& options) {
@@ -426,8 +492,7 @@ SettingsStore::OpenResult SettingsStore::OpenDatabase(const fs::path& file) {
     int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     // Leaves the file as it is: it may be fine and only out of reach right now.
     auto unavailable = [&](const std::string& reason) {
-        Log::Error("settings: cannot open ", file, ": ", reason,
-                   "; settings are kept in memory only and will not be saved");
+        Log::Error("settings: cannot open ", file, " for writing: ", reason);
         sqlite3_close_v2(db);
         return OpenResult::Unavailable;
     };
@@ -646,7 +711,7 @@ bool SettingsStore::hasUnsavedChanges() const {
 
 bool SettingsStore::Save() {
     if (!hasUnsavedChanges()) return true;
-    if (isReadOnly()) {
+    if (isReadOnly() && !RegainWrites()) {
         // Once in the log; the changes stay, so nothing claims to be saved that was not.
         if (!_reportedReadOnlySave)
             Log::Error("settings: not saving: ", _readOnlyReason, "; changes are kept in memory only");
@@ -700,6 +765,7 @@ bool SettingsStore::Save() {
     }
     _dirty.clear();
     _cleared = false;
+    ++_commits;
     return true;
 }
 

@@ -24,6 +24,7 @@
 //
 // Not thread-safe: use from the main thread.
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -96,12 +97,17 @@ public:
     bool Save();
     // Whether there are changes that Save() has not written yet.
     bool hasUnsavedChanges() const;
+    // Transactions Save() has committed to the file so far: what callers that must land changes
+    // together check themselves against.
+    std::uint64_t commits() const { return _commits; }
 
     // The database file, or empty for a store in memory.
     const std::filesystem::path& path() const { return _path; }
     bool isPersistent() const { return _db != nullptr; }
     // Opened read-only (another process owns the directory, or the disk takes no writes):
-    // changes stay in memory and are never saved. readOnlyReason() says why, for the player.
+    // changes stay in memory. Each Save() of the directory's owner tries the file again and
+    // writes them once the disk takes writes; a store that is not the owner never saves.
+    // readOnlyReason() says why, for the player.
     bool isReadOnly() const { return !_readOnlyReason.empty(); }
     const std::string& readOnlyReason() const { return _readOnlyReason; }
     // Whether this open replaced the file with the previous generation.
@@ -118,6 +124,10 @@ private:
     SettingsStore() = default;
     OpenResult OpenDatabase(const std::filesystem::path& file);
     void OpenReadOnly(const std::filesystem::path& file, const std::string& reason);
+    // Reads the keys of file from a private copy; false with the reason when that fails.
+    bool LoadCopy(const std::filesystem::path& file, std::string& problem);
+    // A store read-only because its disk took no writes tries the file again.
+    bool RegainWrites();
     bool LockDirectory(const std::filesystem::path& dir, std::chrono::milliseconds wait);
     // Sound and whole by `looksWhole`: then the previous generation is put in place of the file.
     bool PreviousGenerationUsable(const std::filesystem::path& dir, const OpenOptions& options);
@@ -130,10 +140,12 @@ private:
     const Value* Find(std::string_view key) const;
 
     std::filesystem::path _path;
+    std::filesystem::path _file;  // the file a read-only store was read from
     int _lockFd = -1;
     std::string _readOnlyReason;
     bool _restored = false;
     bool _reportedReadOnlySave = false;
+    std::uint64_t _commits = 0;
     sqlite3* _db = nullptr;
     sqlite3_stmt* _upsert = nullptr;
     sqlite3_stmt* _delete = nullptr;
