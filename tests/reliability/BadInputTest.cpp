@@ -152,6 +152,21 @@ TEST(BadInputTest, WhatCannotFinishIsRefusedWithTheReason) {
               "battle can carry)");
 }
 
+TEST(BadInputTest, AHostLineOfThousandsOfValuesIsRefusedUnread) {
+    std::string line = R"({"method":"callMsg","argument":"1")";
+    for (int i = 0; i < 2000; ++i) line += ",\"k" + std::to_string(i) + "\":1";
+    line += "}";
+    std::string error;
+    EXPECT_FALSE(ReadHostLine(line, error));
+    EXPECT_EQ(error, "$.k1021: holds more than 1024 values");
+
+    // Up to the limit the members the message does not use are ignored, as ever.
+    std::string fits = R"({"method":"callMsg","argument":"1")";
+    for (int i = 0; i < 1000; ++i) fits += ",\"k" + std::to_string(i) + "\":1";
+    fits += "}";
+    EXPECT_TRUE(ReadHostLine(fits, error)) << error;
+}
+
 TEST(BadInputTest, ABattleBeyondTheCapsIsRefusedBeforeItStarts) {
     std::string error;
     ASSERT_TRUE(GameSetup::LoadContent(kDir, error)) << error;
