@@ -10,13 +10,15 @@
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
-#include "engine/audio/SoundSynth.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Runtime.h"
+#include "game/battle/SoundSynth.h"
 
 using namespace engine;
+using toyfront::SoundKind;
+using toyfront::SoundSynth;
 
 namespace {
 
