@@ -7,6 +7,8 @@
 // parse_error. This parser builds the tree itself from the SAX events instead: nesting is refused
 // as soon as it passes the limit, and every failure comes back as the JSON path of the value being
 // read plus one line saying what is wrong with it.
+//
+// Only .cpp files include this header: nlohmann's types stay out of every game header.
 #include <cstddef>
 #include <cstdint>
 #include <nlohmann/json.hpp>
