@@ -25,9 +25,11 @@
 #include "game/battle/BKMusic.h"
 #include "game/battle/SoundLibrary.h"
 #include "game/hostshell/HostShellStartup.h"
+#include "game/hostshell/NativeAdViews.h"
 #include "game/panels/LanguageManager.h"
 #include "game/panels/PanelSound.h"
 #include "game/panels/PanelTemplates.h"
+#include "game/panels/PromotionStartup.h"
 #include "game/panels/StartScene.h"
 #include "game/scenes/BattleScene.h"
 #include "game/scenes/BattleStart.h"
@@ -94,6 +96,16 @@ int RunGame(const toyfront::Options& o) {
             std::fprintf(stderr, "toyfront: no scene named '%s'\n", scene.c_str());
             return 2;
         }
+        toyfront::BattleChoice choice;
+        choice.mode = o.sandbox ? toyfront::GameType::Sandbox : toyfront::GameType::Deafult;
+        choice.side = o.side.value_or(choice.side);
+        choice.enemy = o.enemy.value_or(choice.enemy);
+        choice.mission = o.mission.value_or(choice.mission);
+        choice.autoPlace = o.autoplace;
+        if (std::string error; !toyfront::BattleStart::Check(choice, error)) {
+            std::fprintf(stderr, "toyfront: %s\n", error.c_str());
+            return 2;
+        }
 
         // Before anything touches the data directory: a run that cannot start leaves no trace.
         // The window loop also serves --headless, on an off-screen surface, so frames really render;
@@ -110,6 +122,10 @@ int RunGame(const toyfront::Options& o) {
             std::fprintf(stderr, "toyfront: %s\n", hostError.c_str());
             return 2;
         }
+        // Where the host's promotion events open their lucky-bag panels.
+        toyfront::PromotionStartup::Install();
+        // Where the host's native adverts are drawn.
+        toyfront::NativeAdViews::Install();
 
         const std::filesystem::path dataDir =
             o.dataDir.empty() ? engine::SettingsStore::DefaultDataDir() : std::filesystem::path(o.dataDir);
@@ -134,7 +150,7 @@ int RunGame(const toyfront::Options& o) {
         if (!o.headless) rt.GetSystem<engine::AudioSystem>().OpenDevice();
 
         if (scene == toyfront::BattleScene::kName || scene == toyfront::BattleScene::kClassicName) {
-            if (std::string error; !toyfront::BattleStart::Choose(toyfront::BattleChoice{}, error)) {
+            if (std::string error; !toyfront::BattleStart::Choose(choice, error)) {
                 std::fprintf(stderr, "toyfront: %s\n", error.c_str());
                 return 2;
             }

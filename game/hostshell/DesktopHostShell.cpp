@@ -6,10 +6,12 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
 #include "engine/platform/Application.h"
 #include "game/hostshell/ChannelRecordReader.h"
 #include "game/hostshell/HeadlessHostView.h"
 #include "game/hostshell/HostJson.h"
+#include "game/hostshell/HostJsonParser_impl.h"
 #include "game/hostshell/TarnOperate.h"
 #include "game/hostshell/TarnelNaviteAdData.h"
 #include "game/panels/LanguageManager.h"
@@ -75,7 +77,7 @@ void DesktopHostShell::LoadFiles() {
         std::string error;
         if (ChannelRecordReader::Read(*channel, scratch, error)) {
             _channel = *channel;
-            std::optional<nlohmann::json> parsed = HostJson::Parse(
+            std::optional<nlohmann::json> parsed = HostJsonParser::Parse(
                 *channel, ChannelRecordReader::kMaxRecordBytes, ChannelRecordReader::kMaxDepth, error);
             const auto it = parsed->find("operateChance");
             if (it != parsed->end()) {
@@ -167,7 +169,14 @@ void DesktopHostShell::FinishAdvert(bool watched) {
 }
 
 void DesktopHostShell::Poll(std::vector<HostMessage>& out) {
-    if (engine::Runtime::TryCurrent()) Advance(engine::Time::unscaledDeltaTime());
+    if (engine::Runtime::TryCurrent()) {
+        Advance(engine::Time::unscaledDeltaTime());
+        // The two promotions on demand, as the host would offer them.
+        if (engine::Input::GetKeyDown(engine::KeyCode::F7))
+            _answers.Push({{}, "callAcceptOperate", TarnOperate::RP});
+        if (engine::Input::GetKeyDown(engine::KeyCode::F8))
+            _answers.Push({{}, "callAcceptOperate", TarnOperate::LBR});
+    }
     _answers.TakeDue(out);
 }
 

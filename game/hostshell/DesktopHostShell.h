@@ -14,6 +14,7 @@
 //   "onReqOperate"                      callAcceptOperate with one of the two promotions, at the
 //                                       chance "operateChance" (0..1) of channel.json
 //   "onAbPath"                          callAbPath with an empty list
+// Keys F7 and F8 offer the "Random props" and "Lucky bag rain" promotions (callAcceptOperate).
 // Vibrations, advert reports and the rest are logged. Answers reach the game a frame later at
 // the earliest. A request for a video while one is showing joins it: each request is answered
 // once, all with the outcome of the advert on screen.
