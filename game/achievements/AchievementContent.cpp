@@ -128,13 +128,7 @@ std::unique_ptr<Achievement> Build(const ContentReader& r, int sides) {
     const auto& [params, maker] = Kinds().at(kind);
     std::vector<const char*> allowed = {"kind", "en", "zh", "icon", "reward", "require"};
     allowed.insert(allowed.end(), params.begin(), params.end());
-    // ExpectObject takes an initializer list: check the keys by hand with the same rule.
-    for (const auto& [key, value] : r.node().items()) {
-        if (!key.empty() && key[0] == '_') continue;
-        bool known = false;
-        for (const char* a : allowed) known = known || key == a;
-        if (!known) r.Fail("unknown key '" + key + "' for kind " + kind);
-    }
+    r.ExpectObject(allowed);
     std::unique_ptr<Achievement> a = maker(r, sides);
     a->localizationKeyName = r.String("en");
     a->localizationKeyCHName = r.String("zh");
@@ -156,8 +150,8 @@ bool AchievementContent::Load(const std::filesystem::path& dir, int sides, Achie
         return true;
     }
     try {
-        const nlohmann::json root = ContentReader::ParseFile(file, kFile);
-        return LoadFromText(root.dump(), sides, out, error);
+        ContentDocument root = ContentReader::ParseFile(file, kFile);
+        return LoadDocument(std::make_shared<const ContentDocument>(std::move(root)), sides, out, error);
     } catch (const ContentError& e) {
         error = e.what();
         return false;
@@ -167,14 +161,25 @@ bool AchievementContent::Load(const std::filesystem::path& dir, int sides, Achie
 bool AchievementContent::LoadFromText(const std::string& text, int sides, AchievementContent& out,
                                       std::string& error) {
     try {
-        const nlohmann::json root = ContentReader::ParseText(text, kFile);
-        ContentReader r(kFile, "$", root);
+        ContentDocument root = ContentReader::ParseText(text, kFile);
+        return LoadDocument(std::make_shared<const ContentDocument>(std::move(root)), sides, out, error);
+    } catch (const ContentError& e) {
+        error = e.what();
+        return false;
+    }
+}
+
+bool AchievementContent::LoadDocument(std::shared_ptr<const ContentDocument> document, int sides,
+                                      AchievementContent& out, std::string& error) {
+    try {
+        ContentReader r(kFile, "$", *document);
         r.ExpectObject({"achievements"});
-        ContentReader list = r.Child("achievements");
         // Every entry must build: the check is the same code that makes the objects.
-        for (const ContentReader& e : list.Elements(0, kMaxAchievements)) Build(e, sides);
+        const std::vector<ContentReader> entries = r.Child("achievements").Elements(0, kMaxAchievements);
+        for (const ContentReader& e : entries) Build(e, sides);
         AchievementContent c;
-        c._entries = list.node();
+        c._document = std::move(document);
+        c._count = static_cast<int>(entries.size());
         c._sides = sides;
         out = std::move(c);
         return true;
@@ -186,8 +191,9 @@ bool AchievementContent::LoadFromText(const std::string& text, int sides, Achiev
 
 std::unique_ptr<AchievementsData> AchievementContent::Create() const {
     auto data = std::make_unique<AchievementsData>();
-    ContentReader list(kFile, "$.achievements", _entries);
-    for (std::size_t i = 0; i < _entries.size(); ++i)
+    if (!_document) return data;
+    const ContentReader list = ContentReader(kFile, "$", *_document).Child("achievements");
+    for (std::size_t i = 0; i < static_cast<std::size_t>(_count); ++i)
         data->achievements.push_back(Build(list.Element(i), _sides));
     return data;
 }

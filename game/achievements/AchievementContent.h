@@ -7,10 +7,10 @@
 // (one per profile store), so the definitions stay untouched by play.
 #include <filesystem>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <string>
 
 #include "game/achievements/AchievementsData.h"
+#include "game/profile/ContentReader.h"
 
 namespace toyfront {
 
@@ -26,10 +26,15 @@ public:
     static bool LoadFromText(const std::string& text, int sides, AchievementContent& out, std::string& error);
 
     std::unique_ptr<AchievementsData> Create() const;
-    int size() const { return static_cast<int>(_entries.size()); }
+    int size() const { return _count; }
 
 private:
-    nlohmann::json _entries = nlohmann::json::array();
+    static bool LoadDocument(std::shared_ptr<const ContentDocument> document, int sides,
+                             AchievementContent& out, std::string& error);
+
+    // The validated file; Create() reads its entries again for every fresh list.
+    std::shared_ptr<const ContentDocument> _document;
+    int _count = 0;
     int _sides = 0;
 };
 
