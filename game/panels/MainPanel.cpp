@@ -287,7 +287,7 @@ void MainPanel::BuildTemplate(engine::GameObject& root) {
     }
 
     // Title and the two ways into battle, in the middle.
-    PanelTemplates::AddLabel(form, "Title", Vector2(0, 150), Vector2(700, 100), "玩具前线", "TOYFRONT", 84,
+    PanelTemplates::AddLabel(form, "Title", Vector2(0, 140), Vector2(760, 110), "玩具前线", "TOYFRONT", 64,
                              L::kGold);
     engine::Button* campaign = L::AddTextButton(form, "PlayModeOneBtn", Vector2(-170, -20), Vector2(300, 130),
                                                 L::kGreen, "战役", "CAMPAIGN", 40);
