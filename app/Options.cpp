@@ -41,7 +41,13 @@ bool ParseSize(std::string_view s, int& w, int& h) {
 
 // What a value-less option leaves empty, for the messages.
 std::string Quoted(std::string_view s) {
-    return "'" + std::string(s) + "'";
+    // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) on "'" + std::string(s) once inlined.
+    std::string out;
+    out.reserve(s.size() + 2);
+    out += '\'';
+    out += s;
+    out += '\'';
+    return out;
 }
 
 // Whether a file can be made in dir: 0, or the errno of the attempt.

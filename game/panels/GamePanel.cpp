@@ -400,20 +400,20 @@ void GamePanel::BuildTemplate(GameObject& root) {
 
     // Points, top right.
     engine::Image* points =
-        PanelTemplates::AddBox(form, "Points", Vector2(530, 310), Vector2(190, 64), kPanelBlue, 18);
+        PanelTemplates::AddBox(form, "Points", Vector2(540, 310), Vector2(170, 64), kPanelBlue, 18);
     AnchorTopRight(points->gameObject());
     points->setRaycastTarget(false);
-    panel->pointsCount = AddValue(points->transform(), "PointsCount", Vector2(0, 0), Vector2(180, 60), 30,
+    panel->pointsCount = AddValue(points->transform(), "PointsCount", Vector2(0, 0), Vector2(164, 60), 30,
                                   Color(1, 0.9f, 0.4f, 1));
 
     // Health bar, top centre: team 0's share in blue over team 1's red.
-    GameObject* bar = PanelTemplates::AddChild(form, "AllHealthSlider", Vector2(0, 320), Vector2(520, 30));
+    GameObject* bar = PanelTemplates::AddChild(form, "AllHealthSlider", Vector2(0, 320), Vector2(480, 30));
     AnchorTop(bar);
     engine::Image* back =
-        PanelTemplates::AddBox(bar->transform(), "Background", Vector2(0, 0), Vector2(520, 30), kTeam1, 12);
+        PanelTemplates::AddBox(bar->transform(), "Background", Vector2(0, 0), Vector2(480, 30), kTeam1, 12);
     back->setRaycastTarget(false);
     GameObject* fillArea =
-        PanelTemplates::AddChild(bar->transform(), "Fill Area", Vector2(0, 0), Vector2(520, 30));
+        PanelTemplates::AddChild(bar->transform(), "Fill Area", Vector2(0, 0), Vector2(480, 30));
     engine::Image* fill =
         PanelTemplates::AddBox(fillArea->transform(), "Fill", Vector2(0, 0), Vector2(0, 0), kTeam0, 12);
     fill->setRaycastTarget(false);
@@ -423,7 +423,7 @@ void GamePanel::BuildTemplate(GameObject& root) {
     slider->setTransition(engine::Selectable::Transition::None);
     slider->setValue(0.5f);
     panel->allHealthSlider = slider;
-    engine::Image* split = PanelTemplates::AddBox(bar->transform(), "Frame", Vector2(0, 0), Vector2(526, 36),
+    engine::Image* split = PanelTemplates::AddBox(bar->transform(), "Frame", Vector2(0, 0), Vector2(486, 36),
                                                   Color(1, 1, 1, 0.9f), 14);
     split->setSprite(engine::SpriteFactory::RoundedRect(14, 3));
     split->setRaycastTarget(false);
