@@ -16,6 +16,8 @@
 #include "game/panels/GameScene.h"
 #include "game/scenes/BattleScenery.h"
 #include "game/scenes/BattleScreen.h"
+#include "game/scenes/PortraitAtlas.h"
+#include "game/scenes/PortraitStudio.h"
 #include "game/scenes/TestLocation.h"
 
 namespace toyfront {
@@ -38,6 +40,9 @@ void BattleScene::Register() {
 }
 
 void BattleScene::Build() {
+    // The cards' portraits are photographed once, the first time a battle is drawn.
+    if (options().playable && !PortraitAtlas::built())
+        GameObject::Create("PortraitStudio")->AddComponent<PortraitStudio>();
     GameObject* camera = GameObject::Create("Main Camera");
     camera->setTag("MainCamera");
     camera->transform()->setPosition(Vector3(0.f, 40.f, -100.f));

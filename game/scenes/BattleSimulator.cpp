@@ -21,6 +21,7 @@
 #include "game/scenes/BattleChoice.h"
 #include "game/scenes/BattleScene.h"
 #include "game/scenes/GameSetup.h"
+#include "game/scenes/UnitLookRenderer.h"
 
 namespace toyfront {
 
@@ -172,6 +173,7 @@ bool BattleSimulator::Run(const SimulationSettings& s, SimulationResult& result,
     engine::Random::InitState(s.seed);
     engine::Runtime rt;
     rt.setFrameSeconds(s.frameSeconds);
+    if (s.withLooks) UnitLookRenderer::Enable();
     PlayerData* pd = GameSetup::Install();
     if (!pd) {
         error = "the profile store could not be created";
