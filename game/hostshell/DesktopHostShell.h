@@ -4,6 +4,7 @@
 //                                       real time): watched to the end answers callMsg, closed
 //                                       early (CloseAdvert) answers callFail
 //   "ADShowAlert"                       a toast
+//   "onReady"                           callSHowPP "show": the privacy consent at launch
 //   "onChannelInfo"                     callChannel with content/host/channel.json
 //   "YinSiZhengCe"                      the privacy text on screen
 //   "YinSiZhengCeVal"                   callYSVal with content/host/privacy.txt ("-1" without it)
