@@ -12,6 +12,7 @@
 #include "game/hostshell/HeadlessHostView.h"
 #include "game/hostshell/HostJson.h"
 #include "game/hostshell/HostJsonParser_impl.h"
+#include "game/hostshell/NativeAdPicture.h"
 #include "game/hostshell/TarnOperate.h"
 #include "game/hostshell/TarnelNaviteAdData.h"
 #include "game/panels/LanguageManager.h"
@@ -64,6 +65,8 @@ std::filesystem::path DesktopHostShell::DefaultHostDir() {
 DesktopHostShell::DesktopHostShell(Config config, std::unique_ptr<DesktopHostView> view)
     : _config(std::move(config)), _view(std::move(view)), _random(_config.seed) {
     if (!_view) _view = std::make_unique<HeadlessHostView>();
+    // The house advert's pictures ("host-picture:NAME" in native.json).
+    NativeAdPicture::localFolder = _config.hostDir / "pictures";
     _view->closeAdvert = [this] { CloseAdvert(); };
     _view->closePrivacy = [this] { ClosePrivacyText(); };
     LoadFiles();

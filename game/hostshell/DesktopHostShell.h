@@ -10,7 +10,9 @@
 //   "YinSiZhengCeVal"                   callYSVal with content/host/privacy.txt ("-1" without it)
 //   "ADShowQuit"                        quits the game
 //   "onLogout"                          a log line and a toast
-//   "ADShowNative" / "TestADShowNative" callNaviteData with content/host/native.json, if present
+//   "ADShowNative" / "TestADShowNative" callNaviteData with content/host/native.json, if present;
+//                                       its pictures "host-picture:NAME" come from
+//                                       content/host/pictures
 //   "onReqOperate"                      callAcceptOperate with one of the two promotions, at the
 //                                       chance "operateChance" (0..1) of channel.json
 //   "onAbPath"                          callAbPath with an empty list

@@ -71,6 +71,15 @@ std::vector<engine::Ref<engine::Image>> NativeAdCard::Fill(const NativeAdPlan& p
 
 namespace {
 
+// A picture group: a quiet frame behind its pictures (seen while they load).
+engine::GameObject* Group(engine::Transform* parent, const char* name, Vector2 at, Vector2 size) {
+    engine::GameObject* g = PanelTemplates::AddChild(parent, name, at, size);
+    PanelTemplates::AddBox(g->transform(), "Frame", Vector2(0, 0), size + Vector2(8, 8),
+                           Color(0.86f, 0.85f, 0.82f, 1), 10)
+        ->setRaycastTarget(false);
+    return g;
+}
+
 engine::Image* Picture(engine::Transform* parent, const char* name, Vector2 at, Vector2 size) {
     auto* img = PanelTemplates::AddChild(parent, name, at, size)->AddComponent<engine::Image>();
     img->setPreserveAspect(true);
@@ -89,23 +98,16 @@ NativeAdCard NativeAdCard::Build(engine::Transform* parent, const std::string& n
     c.root = back->gameObject();
     const float w = size.x, h = size.y;
     const float pictureH = h * 0.62f, pictureY = h * 0.12f;
-    PanelTemplates::AddBox(t, "Frame", Vector2(0, pictureY), Vector2(w - 24, pictureH + 8),
-                           Color(0.86f, 0.85f, 0.82f, 1), 10)
-        ->setRaycastTarget(false);
-
-    engine::GameObject* big =
-        PanelTemplates::AddChild(t, "AdImageGroup", Vector2(0, pictureY), Vector2(w - 32, pictureH));
+    engine::GameObject* big = Group(t, "AdImageGroup", Vector2(0, pictureY), Vector2(w - 32, pictureH));
     c.image = Picture(big->transform(), "AdImage", Vector2(0, 0), Vector2(w - 32, pictureH));
     c.imageGroup = big;
 
-    engine::GameObject* small =
-        PanelTemplates::AddChild(t, "AdSmallGroup", Vector2(0, pictureY), Vector2(w - 32, pictureH));
+    engine::GameObject* small = Group(t, "AdSmallGroup", Vector2(0, pictureY), Vector2(w - 32, pictureH));
     c.smallImage = Picture(small->transform(), "AdSmallImage", Vector2(-(w - 32) / 2 + pictureH / 2, 0),
                            Vector2(pictureH, pictureH));
     c.smallGroup = small;
 
-    engine::GameObject* three =
-        PanelTemplates::AddChild(t, "AdThreeGroup", Vector2(0, pictureY), Vector2(w - 32, pictureH));
+    engine::GameObject* three = Group(t, "AdThreeGroup", Vector2(0, pictureY), Vector2(w - 32, pictureH));
     auto* threeOwn = three->AddComponent<engine::Image>();
     threeOwn->setRaycastTarget(false);
     const float third = (w - 48) / 3;
@@ -114,8 +116,7 @@ NativeAdCard NativeAdCard::Build(engine::Transform* parent, const std::string& n
                                         Vector2(-third - 8 + (third + 8) * i, 0), Vector2(third, pictureH)));
     c.threeGroup = three;
 
-    engine::GameObject* video =
-        PanelTemplates::AddChild(t, "AdVideoGroup", Vector2(0, pictureY), Vector2(w - 32, pictureH));
+    engine::GameObject* video = Group(t, "AdVideoGroup", Vector2(0, pictureY), Vector2(w - 32, pictureH));
     c.video = Picture(video->transform(), "Advideo", Vector2(0, 0), Vector2(w - 32, pictureH));
     // The poster stands for the video: a play mark over it.
     auto* play = PanelTemplates::AddChild(video->transform(), "PlayMark", Vector2(0, 0), Vector2(72, 72))
@@ -130,25 +131,29 @@ NativeAdCard NativeAdCard::Build(engine::Transform* parent, const std::string& n
     engine::Button* texts = PanelTemplates::AddButton(t, "AdTextGroup", Vector2(0, -h / 2 + h * 0.15f),
                                                       Vector2(w - 24, h * 0.26f), Color(1, 1, 1, 0));
     c.textGroup = texts->gameObject();
-    const float textW = withButton ? w * 0.6f : w - 40;
+    const float textW = withButton ? w * 0.55f : w - 40;
     c.title = RewardArt::AddText(texts->transform(), "AdTitle",
                                  Vector2(-(w - 24) / 2 + textW / 2 + 8, h * 0.04f), Vector2(textW, h * 0.12f),
                                  static_cast<int>(h * 0.075f), Color(0.12f, 0.12f, 0.14f, 1));
     c.title->setAlignment(engine::TextAnchor::MiddleLeft);
+    // Advert titles come in any length: long ones shrink to fit their line.
+    c.title->setResizeTextForBestFit(true);
+    c.title->setResizeTextMinSize(12);
+    c.title->setResizeTextMaxSize(static_cast<int>(h * 0.075f));
     c.source = RewardArt::AddText(
         texts->transform(), "AdSourceText", Vector2(-(w - 24) / 2 + textW / 2 + 8, -h * 0.07f),
         Vector2(textW, h * 0.09f), static_cast<int>(h * 0.055f), Color(0.45f, 0.45f, 0.48f, 1));
     c.source->setAlignment(engine::TextAnchor::MiddleLeft);
     if (withButton) {
         engine::Button* action =
-            PanelTemplates::AddButton(texts->transform(), "AdBtn", Vector2(w * 0.3f - 20, 0),
+            PanelTemplates::AddButton(texts->transform(), "AdBtn", Vector2((w - 24) / 2 - w * 0.13f - 8, 0),
                                       Vector2(w * 0.26f, h * 0.16f), RewardArt::kGreen);
         c.actionText = RewardArt::AddText(action->transform(), "AdBtnText", Vector2(0, 0),
                                           Vector2(w * 0.24f, h * 0.14f), static_cast<int>(h * 0.07f));
         c.actionBtn = action;
-        engine::Button* download =
-            PanelTemplates::AddButton(texts->transform(), "AdDownloadBtn", Vector2(w * 0.13f - 20, 0),
-                                      Vector2(h * 0.14f, h * 0.14f), Color(0.3f, 0.55f, 0.9f, 1));
+        engine::Button* download = PanelTemplates::AddButton(
+            texts->transform(), "AdDownloadBtn", Vector2((w - 24) / 2 - w * 0.26f - 18 - h * 0.07f, 0),
+            Vector2(h * 0.14f, h * 0.14f), Color(0.3f, 0.55f, 0.9f, 1));
         RewardArt::AddIcon(download->transform(), engine::IconKind::ArrowDown, Vector2(0, 0),
                            static_cast<int>(h * 0.09f), Color::white());
         c.downloadBtn = download;

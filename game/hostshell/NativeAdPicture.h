@@ -4,8 +4,14 @@
 // says at most kMaxSide pixels a side, checked before anything is decoded (a tiny file can claim
 // 100,000 x 100,000 pixels). Anything refused or failed leaves the picture empty and the game
 // running; the reason goes to the log.
+//
+// The desktop host serves its house advert's pictures from a local folder: an address
+// "host-picture:NAME" names the file NAME in localFolder. Only plain names are taken (letters,
+// digits, '-', '_' and '.', not starting with '.'), so an address can never reach outside the
+// folder; the file is read under the same caps and answered in a later frame, like a download.
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -25,6 +31,13 @@ public:
     static constexpr int kMaxSide = 2048;
 
     using Done = std::function<void(std::shared_ptr<engine::Sprite> sprite)>;
+    static constexpr const char* kLocalScheme = "host-picture:";
+
+    // Where "host-picture:" addresses are read from; empty refuses them.
+    static inline std::filesystem::path localFolder;
+    // The file of a "host-picture:" address inside localFolder, or empty when the address is not
+    // one, names no plain file name, or there is no folder.
+    static std::filesystem::path LocalFile(std::string_view url);
 
     // The transfer options (tests shorten the time-out).
     static engine::WebRequest::Options& options();

@@ -128,8 +128,7 @@ void FDYPanel::BuildTemplate(engine::GameObject& root) {
         PanelTemplates::AddButton(box, "FdItem", Vector2(0, 60), Vector2(260, 260), Color(0, 0, 0, 0));
     engine::GameObject* part =
         PanelTemplates::AddChild(picture->transform(), "Part", Vector2(0, 0), Vector2(200, 250));
-    RainAnime::BuildButton(*part);
-    if (auto* b = part->GetComponent<engine::Button>()) b->setInteractable(false);
+    RainAnime::BuildEnvelope(*part);
     panel->fdItem = picture->gameObject();
     panel->formBtn = picture;
     PanelTemplates::AddLabel(box, "Hint", Vector2(0, -120), Vector2(600, 44), "点击落下的福袋赢取奖励!",

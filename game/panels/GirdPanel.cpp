@@ -204,7 +204,7 @@ void GirdPanel::BuildTemplate(engine::GameObject& root) {
         picture->setRaycastTarget(false);
         const Prize prize = PrizeOf(id);
         const std::string n = std::to_string(prize.amount);
-        PanelTemplates::AddLabel(picture->transform(), "Amount", Vector2(0, -62), Vector2(140, 36), n, n, 30,
+        PanelTemplates::AddLabel(picture->transform(), "Amount", Vector2(0, -58), Vector2(140, 46), n, n, 28,
                                  RewardArt::kInk);
         auto* img = cell->gameObject()->AddComponent<GirdImg>();
         img->id = id;

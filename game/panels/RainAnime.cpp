@@ -116,6 +116,11 @@ engine::Coroutine RainAnime::TimeDown() {
 }
 
 void RainAnime::BuildButton(GameObject& root) {
+    BuildEnvelope(root);
+    root.AddComponent<engine::Button>();
+}
+
+void RainAnime::BuildEnvelope(GameObject& root) {
     using engine::Color;
     using engine::Vector2;
     engine::RectTransform* rt = engine::RectTransform::Require(&root);
@@ -125,7 +130,6 @@ void RainAnime::BuildButton(GameObject& root) {
     body->setSprite(engine::SpriteFactory::RoundedRect(18));
     body->setType(engine::Image::Type::Sliced);
     body->setColor(Color(0.88f, 0.16f, 0.2f, 1));
-    root.AddComponent<engine::Button>();
     // The flap and the gold seal of a red envelope.
     PanelTemplates::AddBox(root.transform(), "Flap", Vector2(0, size.y * 0.3f),
                            Vector2(size.x, size.y * 0.36f), Color(0.72f, 0.1f, 0.14f, 1), 16)

@@ -42,8 +42,10 @@ public:
     void DieBtn(engine::GameObject* obj);
     void ClearBtn();
 
-    // The template of a rain button (a red envelope).
+    // The template of a rain button: a red envelope that is a button.
     static void BuildButton(engine::GameObject& root);
+    // The red envelope picture alone.
+    static void BuildEnvelope(engine::GameObject& root);
 
 private:
     engine::Coroutine ButtonLoop();

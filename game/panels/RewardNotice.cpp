@@ -1,8 +1,9 @@
 #include "game/panels/RewardNotice.h"
 
-#include <string>
-
-#include "game/hostshell/AdShow.h"
+#include "game/panels/GetCoinsPanel.h"
+#include "game/panels/MainPanel.h"
+#include "game/panels/TipsPanel.h"
+#include "game/panels/UIManager.h"
 
 namespace toyfront {
 
@@ -11,11 +12,13 @@ void RewardNotice::Show(int type, int count, std::function<void()> cellBack) {
         showRoute(type, count, std::move(cellBack));
         return;
     }
-    const std::string n = std::to_string(count);
-    if (type == kBrawns)
-        AdShow::AdAlert("获得" + n + "体力!", "You got " + n + " brawns!");
-    else
-        AdShow::AdAlert("获得" + n + "金币!", "You got " + n + " coins!");
+    UIManager& ui = UIManager::Instance();
+    ui.ShowPanel<TipsPanel>();
+    if (TipsPanel* tips = ui.GetPanel<TipsPanel>()) {
+        tips->UpdateContext(type, count, std::move(cellBack));
+        return;
+    }
+    // Without the notice the reward's follow-up must still run (it frees the wheel, for one).
     if (cellBack) cellBack();
 }
 
@@ -24,11 +27,18 @@ void RewardNotice::OfferCoins() {
         offerCoinsRoute();
         return;
     }
-    AdShow::AdAlert("金币不足!", "Not enough coins!");
+    UIManager::Instance().ShowPanel<GetCoinsPanel>();
 }
 
 void RewardNotice::RefreshHome() {
-    if (refreshHomeRoute) refreshHomeRoute();
+    if (refreshHomeRoute) {
+        refreshHomeRoute();
+        return;
+    }
+    if (MainPanel* home = UIManager::Instance().GetPanel<MainPanel>()) {
+        home->ChangeBrawn();
+        home->ChangeCoins();
+    }
 }
 
 void RewardNotice::ResetRoutes() {

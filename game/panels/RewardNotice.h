@@ -1,13 +1,9 @@
 #pragma once
-// Where the reward panels send the player after a draw: the notice that shows what a reward gave
-// (with a callback run when the player closes it), the coin pop-up when a purchase lacks coins,
-// and the refresh of the home panel's coin and stamina texts. The three routes are replaceable
-// functions so that the panels that own those screens plug themselves in, and tests can hold a
-// notice open or close it when they choose.
-//
-// Until a route is plugged in, the notice is the host's alert with the amount (closed at once,
-// so the callback runs straight away), the coin pop-up is the host's "not enough coins" alert and
-// the home refresh does nothing.
+// Where the reward panels send the player after a draw: the reward notice (TipsPanel, whose
+// callback runs when the player closes it), the coin pop-up (GetCoinsPanel) when a purchase lacks
+// coins, and the refresh of the home panel's coin and stamina texts (MainPanel, made hidden when
+// it is not live). Each route can be replaced, so that a test can hold a notice open or close it
+// when it chooses.
 #include <functional>
 
 namespace toyfront {

@@ -252,8 +252,8 @@ void SignPanel::BuildTemplate(engine::GameObject& root) {
                                  RewardArt::kInk);
         engine::GameObject* prize = PanelTemplates::AddChild(t, "Prize", Vector2(0, 34), Vector2(140, 140));
         RewardArt::AddCoinStack(prize->transform(), Vector2(0, 18), big ? 96 : 76);
-        PanelTemplates::AddLabel(prize->transform(), "Amount", Vector2(0, -56), Vector2(140, 40),
-                                 std::to_string(RewardOf(i)), std::to_string(RewardOf(i)), 30,
+        PanelTemplates::AddLabel(prize->transform(), "Amount", Vector2(0, -56), Vector2(140, 50),
+                                 std::to_string(RewardOf(i)), std::to_string(RewardOf(i)), 28,
                                  RewardArt::kInk);
         engine::GameObject* makeUp =
             PanelTemplates::AddChild(t, "MakeUp", Vector2(0, -118), Vector2(126, 56));

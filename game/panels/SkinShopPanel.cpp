@@ -150,7 +150,7 @@ void SkinShopPanel::BuildTemplate(engine::GameObject& root) {
         PanelTemplates::AddBox(t, "Turret", Vector2(0, 146), Vector2(70, 36), Color(0.36f, 0.44f, 0.28f, 1),
                                8)
             ->setRaycastTarget(false);
-        PanelTemplates::AddBox(t, "Barrel", Vector2(62, 150), Vector2(60, 12), Color(0.3f, 0.36f, 0.24f, 1),
+        PanelTemplates::AddBox(t, "Barrel", Vector2(52, 150), Vector2(44, 12), Color(0.3f, 0.36f, 0.24f, 1),
                                4)
             ->setRaycastTarget(false);
         if (skin.trimmed) {

@@ -203,9 +203,9 @@ void TurnPanel::BuildTemplate(engine::GameObject& root) {
         if (prize.type == RewardNotice::kCoins)
             RewardArt::AddCoinStack(slot->transform(), Vector2(0, 22), 50);
         else
-            RewardArt::AddHeart(slot->transform(), Vector2(0, 22), 54);
+            RewardArt::AddHeart(slot->transform(), Vector2(0, 22), 54)->setColor(engine::Color::white());
         const std::string n = std::to_string(prize.amount);
-        PanelTemplates::AddLabel(slot->transform(), "Amount", Vector2(0, -26), Vector2(90, 36), n, n, 30,
+        PanelTemplates::AddLabel(slot->transform(), "Amount", Vector2(0, -28), Vector2(90, 46), n, n, 28,
                                  RewardArt::kInk);
     }
     RewardArt::AddIcon(box, engine::IconKind::ArrowDown, Vector2(-240, 252), 64,

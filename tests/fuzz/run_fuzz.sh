@@ -18,6 +18,10 @@ sources=(
   "$root/game/profile/JsonTreeParser.cpp"
   "$root/game/hostshell/Channel.cpp"
   "$root/game/hostshell/Platform.cpp"
+  "$root/game/hostshell/NativeAdPlan.cpp"
+  "$root/game/hostshell/IconPlacement.cpp"
+  "$root/engine/math/Vector2.cpp"
+  "$root/engine/math/Color.cpp"
 )
 binary="$work/host_record_fuzz"
 # Rebuilt only when a source or a hostshell header is newer than the binary.

@@ -13,6 +13,8 @@
 #include "engine/render/ImageFile.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Image.h"
+#include "game/hostshell/AdShow.h"
+#include "game/hostshell/DesktopHostShell.h"
 #include "game/hostshell/NativeAdPicture.h"
 #include "tests/nativead/NativeAdFixture.h"
 #include "tests/support/TempDir.h"
@@ -136,6 +138,56 @@ TEST_F(NativeAdPictureTest, APictureOfAnEarlierAdvertDoesNotFillTheNextOne) {
     Receive("callNaviteData", Record(105, "[]", "", 200, "fourth"));
     EXPECT_EQ(full->AdImage->sprite(), nullptr) << "a new advert clears the old picture";
     EXPECT_EQ(web().pendingCount(), 0u) << "and drops its downloads";
+}
+
+}  // namespace
+}  // namespace toyfront
+
+namespace toyfront {
+namespace {
+
+TEST(NativeAdLocalPictureTest, OnlyPlainNamesInsideTheHostFolderAreRead) {
+    const std::filesystem::path saved = NativeAdPicture::localFolder;
+    NativeAdPicture::localFolder = "/srv/pictures";
+    struct Row {
+        const char* url;
+        const char* file;  // "" refused
+    } rows[] = {
+        {"host-picture:house-wheel.png", "/srv/pictures/house-wheel.png"},
+        {"host-picture:../settings.db", ""},
+        {"host-picture:/etc/passwd", ""},
+        {"host-picture:a/b.png", ""},
+        {"host-picture:.hidden.png", ""},
+        {"host-picture:", ""},
+        {"host-picture:name with space.png", ""},
+        {"http://127.0.0.1/x.png", ""},
+    };
+    for (const Row& r : rows) EXPECT_EQ(NativeAdPicture::LocalFile(r.url).string(), r.file) << r.url;
+    NativeAdPicture::localFolder.clear();
+    EXPECT_TRUE(NativeAdPicture::LocalFile("host-picture:house-wheel.png").empty()) << "no folder, no file";
+    NativeAdPicture::localFolder = saved;
+}
+
+// The desktop game's own house advert, as its host shell serves it: shown with its picture.
+TEST(NativeAdLocalPictureTest, TheDesktopHostsHouseAdvertShowsWithItsPicture) {
+    engine::Runtime rt;
+    rt.GetSystem<engine::RenderSystem>().setScreenSize({1280, 720});
+    DesktopHostShell::Config config;
+    config.hostDir = DesktopHostShell::DefaultHostDir();
+    auto& shell = HostBridge::Of(rt).Use<DesktopHostShell>(config);
+    (void)shell;
+    ClientIdeMessage::Create();
+    NativeAdViews::Install();
+    rt.RunFrames(1);
+    AdShow::AdCom();
+    rt.RunFrames(3);
+    auto* full = engine::Object::FindObjectOfType<ADCanvasInfo>();
+    ASSERT_NE(full, nullptr);
+    EXPECT_TRUE(full->NativeAd->activeSelf());
+    EXPECT_EQ(full->adId, "house-wheel");
+    ASSERT_NE(full->AdImage->sprite(), nullptr) << "the picture from content/host/pictures";
+    EXPECT_GT(full->AdImage->sprite()->texture()->width(), 100);
+    NativeAdPicture::localFolder.clear();
 }
 
 }  // namespace
