@@ -50,6 +50,9 @@ void GUIAchievementEntry::SetAchievementState(Achievement& achievement, GUIAchie
 
     if (engine::Button* button = achievementButton.get()) {
         button->setInteractable(pending);
+        if (auto* face = button->gameObject()->GetComponent<engine::Image>())
+            face->setColor(pending ? engine::Color(0.27f, 0.72f, 0.36f, 1)
+                                   : engine::Color(0.36f, 0.4f, 0.47f, 1));
         button->onClick.Clear();
         engine::Ref<GUIAchievementsMenu> owner(&menu);
         Achievement* target = &achievement;
