@@ -80,6 +80,8 @@ public:
         virtual void SetRewardText(int /*reward*/) {}
         virtual void SetWinSideText(const std::string& /*text*/, bool /*show*/) {}
         virtual void HideGameMenu() {}
+        // Shows or hides the on-screen joystick that pans the camera.
+        virtual void SetActiveCameraControlJoystick(bool /*value*/) {}
         // Raised when the last campaign battle is won (the achievements listen); null when the
         // battle menus in this run offer none.
         virtual engine::Event<>* AllBattlesWinEvent() { return nullptr; }

@@ -12,6 +12,7 @@
 #include "game/battle/SpawnSelectedBot.h"
 #include "game/battle/WorldTouchInput.h"
 #include "game/cameras/BattleCameraRig.h"
+#include "game/menus/BattleMenus.h"
 #include "game/panels/GameScene.h"
 #include "game/scenes/BattleScenery.h"
 #include "game/scenes/BattleScreen.h"
@@ -49,7 +50,10 @@ void BattleScene::Build() {
 
     // The start-up component before the controller: it links the battle HUD, which the controller
     // already calls while it wakes.
-    GameObject::Create("GameScene")->AddComponent<GameScene>();
+    auto* gameScene = GameObject::Create("GameScene")->AddComponent<GameScene>();
+    // The battle menus, where the run has the panel layer they open: the battle hands them its
+    // result, and the camera joystick is theirs.
+    if (BattleMenus::Available()) BattleMenus::Build(gameScene);
 
     GameObject* bullets = GameObject::Create("Bullets");
 

@@ -4,6 +4,7 @@
 #include "game/profile/PlayerData.h"
 #include "game/scenes/BattleScene.h"
 #include "game/scenes/GameSetup.h"
+#include "game/scenes/InterfaceArt.h"
 #include "game/scenes/UnitLookRenderer.h"
 
 namespace toyfront {
@@ -13,13 +14,16 @@ bool BattleStart::Register(const std::string& contentDir, std::string& error) {
         error = "bad content: " + error;
         return false;
     }
+    // A broken picture is named in the log and only that picture is missing: panels fall back
+    // to shapes drawn in code, so the game still starts.
+    InterfaceArt::Register((GameContent::FindDirectory(contentDir) / "art").string());
     UnitLookRenderer::Enable();
     BattleScene::options().playable = true;
     GameSetup::RegisterTemplatesAndScenes();
     return true;
 }
 
-bool BattleStart::Choose(const BattleChoice& c, std::string& error) {
+bool BattleStart::Check(const BattleChoice& c, std::string& error) {
     const GameContent& content = GameSetup::content();
     const int sides = static_cast<int>(content.sides.size());
     if (c.side < 0 || c.side >= sides || c.enemy < 0 || c.enemy >= sides) {
@@ -34,6 +38,11 @@ bool BattleStart::Choose(const BattleChoice& c, std::string& error) {
         error = "the mission must be from 0 to " + std::to_string(content.allBattlesCount - 1);
         return false;
     }
+    return true;
+}
+
+bool BattleStart::Choose(const BattleChoice& c, std::string& error) {
+    if (!Check(c, error)) return false;
     PlayerData* pd = GameSetup::CreateProfileStore();
     if (!pd) {
         error = "the profile store could not be created";
