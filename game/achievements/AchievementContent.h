@@ -28,9 +28,16 @@ public:
     std::unique_ptr<AchievementsData> Create() const;
     int size() const { return static_cast<int>(_entries.size()); }
 
+    // One validated entry: the kind, the shared fields and the kind's own parameters.
+    struct Entry {
+        std::string kind, en, zh, icon;
+        int reward = 0, require = 1;
+        std::map<std::string, int> params;
+    };
+    const std::vector<Entry>& entries() const { return _entries; }
+
 private:
-    nlohmann::json _entries = nlohmann::json::array();
-    int _sides = 0;
+    std::vector<Entry> _entries;
 };
 
 }  // namespace toyfront

@@ -42,7 +42,12 @@ void GUIAchievementEntry::SetAchievementState(Achievement& achievement, GUIAchie
     if (engine::Image* m = medalImage.get())
         m->setColor(achievement.info.completed ? AchievementIcons::MedalColor(achievement.sprite)
                                                : engine::Color(0.45f, 0.48f, 0.54f));
-    if (engine::Image* i = iconImage.get()) i->setSprite(AchievementIcons::Symbol(achievement.sprite));
+    if (engine::Image* i = iconImage.get()) {
+        i->setSprite(AchievementIcons::Symbol(achievement.sprite));
+        // Coloured art dims while the goal is open; a white symbol stays white on its medal.
+        const bool art = AchievementIcons::HasArt(achievement.sprite);
+        i->setColor(art && !achievement.info.completed ? engine::Color(1, 1, 1, 0.55f) : engine::Color::white());
+    }
     if (engine::Text* t = buttonText.get())
         t->setText(pending                      ? AdShow::AdFanYi("领取", "COLLECT")
                    : achievement.info.completed ? AdShow::AdFanYi("已领取", "DONE")

@@ -37,7 +37,7 @@ TEST_F(AchievementFrameworkTest, TheFirstQualifyingEventCompletesWithARequiredCo
         SCOPED_TRACE(require);
         auto list = ListOf(R"({"kind": "CountOfEarnedMoneyAchievement", "moneyCount": )" +
                            std::to_string(pd->earnedGoldForAchievement + 50) +
-                           R"(, "en": "E", "zh": "Z", "icon": "Coin", "reward": 1, "require": )" +
+                           R"(, "en": "E", "zh": "Z", "icon": "coin", "reward": 1, "require": )" +
                            std::to_string(require) + "}");
         Achievement& a = *list->at(0);
         int raised = 0;
@@ -59,7 +59,7 @@ TEST_F(AchievementFrameworkTest, ACompletedAchievementDoesNotAttachAgain) {
     engine::Runtime runtime;
     Start(runtime);
     auto list = ListOf(R"({"kind": "PlayerLevelAchievement", "targetLevel": 1, "en": "E", "zh": "Z",
-                           "icon": "Star", "reward": 1, "require": 1})");
+                           "icon": "star", "reward": 1, "require": 1})");
     const std::size_t before = pd->OnAddLevel.ListenerCount();
     list->at(0)->info.completed = true;
     list->ListenAchievementChanges();
@@ -196,19 +196,19 @@ TEST_F(AchievementFrameworkTest, BrokenListsAreRefusedWithTheirPath) {
         const char* text;
         const char* expected;  // part of the message
     } rows[] = {
-        {R"({"achievements": [{"kind": "NoSuchKind", "en": "E", "zh": "Z", "icon": "Star", "reward": 1, "require": 1}]})",
+        {R"({"achievements": [{"kind": "NoSuchKind", "en": "E", "zh": "Z", "icon": "star", "reward": 1, "require": 1}]})",
          "$.achievements[0].kind"},
-        {R"({"achievements": [{"kind": "PlayerLevelAchievement", "targetLevel": 2, "countryId": 1, "en": "E", "zh": "Z", "icon": "Star", "reward": 1, "require": 1}]})",
+        {R"({"achievements": [{"kind": "PlayerLevelAchievement", "targetLevel": 2, "countryId": 1, "en": "E", "zh": "Z", "icon": "star", "reward": 1, "require": 1}]})",
          "countryId"},
-        {R"({"achievements": [{"kind": "WinCountAtCountryAchievement", "countryId": 3, "winsCount": 1, "en": "E", "zh": "Z", "icon": "Star", "reward": 1, "require": 1}]})",
+        {R"({"achievements": [{"kind": "WinCountAtCountryAchievement", "countryId": 3, "winsCount": 1, "en": "E", "zh": "Z", "icon": "star", "reward": 1, "require": 1}]})",
          "countryId"},
-        {R"({"achievements": [{"kind": "MaxLevelUpgradeAchievement", "paramId": 5, "en": "E", "zh": "Z", "icon": "Star", "reward": 1, "require": 1}]})",
+        {R"({"achievements": [{"kind": "MaxLevelUpgradeAchievement", "paramId": 5, "en": "E", "zh": "Z", "icon": "star", "reward": 1, "require": 1}]})",
          "paramId"},
-        {R"({"achievements": [{"kind": "WinCountAchievement", "zh": "Z", "icon": "Star", "reward": 1, "require": 1}]})",
+        {R"({"achievements": [{"kind": "WinCountAchievement", "zh": "Z", "icon": "star", "reward": 1, "require": 1}]})",
          "en"},
         {R"({"achievements": [{"kind": "WinCountAchievement", "en": "E", "zh": "Z", "icon": "Spiral", "reward": 1, "require": 1}]})",
          "icon"},
-        {R"({"achievements": [{"kind": "WinCountAchievement", "en": "E", "zh": "Z", "icon": "Star", "reward": -5, "require": 1}]})",
+        {R"({"achievements": [{"kind": "WinCountAchievement", "en": "E", "zh": "Z", "icon": "star", "reward": -5, "require": 1}]})",
          "reward"},
         {R"({"achievements": {}})", "achievements"},
         {R"({"achievements": [)", "achievements.json"},

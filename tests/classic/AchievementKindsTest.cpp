@@ -1,6 +1,6 @@
 // The eleven achievement kinds against the real owners of their events: the profile store, the
 // battle controller of a loaded battle scene, a classic menu controller's upgrades menu and the
-// battle menus' last-battle event. Each kind counts its own event and none of the others, and
+// battle menus' last-battle event (OnAllBattlesWin). Each kind counts its own event and none of the others, and
 // completes once.
 #include <gtest/gtest.h>
 
@@ -10,20 +10,14 @@
 
 #include "game/achievements/AchievementContent.h"
 #include "game/achievements/OnlyOneTypeOfUnits.h"
-#include "game/battle/BattleLinks.h"
 #include "game/battle/GameController.h"
+#include "game/menus/GameMenuController.h"
 #include "game/menus/UpgradesMenu.h"
 #include "game/scenes/BattleScene.h"
 #include "tests/classic/ClassicFixture.h"
 
 namespace toyfront {
 namespace {
-
-// The battle menus' last-battle event, as the battle menus offer it.
-struct LastBattleMenus : BattleLinks::Menus {
-    engine::Event<> allWin;
-    engine::Event<>* AllBattlesWinEvent() override { return &allWin; }
-};
 
 class AchievementKindsTest : public ::testing::Test, public test::ClassicFixture {
 protected:
@@ -38,15 +32,12 @@ protected:
         engine::GameObject* menus = engine::GameObject::Create("ClassicMenus");
         upgrades = menus->AddComponent<UpgradesMenu>();
         menus->AddComponent<MenuController>()->upgradesMenu = upgrades;
-        previousMenus = BattleLinks::menus;
-        BattleLinks::menus = &lastBattle;
+        battleMenus = GameMenuController::instance;
+        ASSERT_NE(battleMenus, nullptr) << "the battle scene's menus raise the last-battle event";
         runtime.RunFrames(1);
         pd->selectedCountry = 0;
     }
-    void TearDown() override {
-        BattleLinks::menus = previousMenus;
-        Stop();
-    }
+    void TearDown() override { Stop(); }
 
     std::unique_ptr<AchievementsData> ListOf(const std::string& entries) {
         AchievementContent content;
@@ -65,7 +56,7 @@ protected:
         if (trigger == "win0") pd->countrys[0].setWinCount(pd->countrys[0].winCount() + 1);
         if (trigger == "upgradeMin") upgrades->OnUpgradeCheckMinLevel.Invoke(3);
         if (trigger == "upgradeMax") upgrades->OnMaxUpgradeLevel.Invoke(2);
-        if (trigger == "allWin") lastBattle.allWin.Invoke();
+        if (trigger == "allWin") battleMenus->OnAllBattlesWin.Invoke();
         if (trigger == "sandbox") gc->OnSanboxBattleStart.Invoke(5);
         if (trigger == "oneKind") gc->OnlyOneTypeOfUnits.Invoke();
         if (trigger == "saved100") gc->WinWithSaved100PTS.Invoke();
@@ -74,8 +65,7 @@ protected:
     engine::Runtime runtime;
     GameController* gc = nullptr;
     UpgradesMenu* upgrades = nullptr;
-    LastBattleMenus lastBattle;
-    BattleLinks::Menus* previousMenus = nullptr;
+    GameMenuController* battleMenus = nullptr;
     int completions = 0;
 };
 
@@ -104,7 +94,7 @@ TEST_F(AchievementKindsTest, EachKindCountsOnlyItsOwnEventAndCompletesOnce) {
         SCOPED_TRACE(row.params);
         completions = 0;
         auto list = ListOf(std::string("{") + row.params +
-                           R"(, "en": "E", "zh": "Z", "icon": "Star", "reward": 10, "require": 1})");
+                           R"(, "en": "E", "zh": "Z", "icon": "star", "reward": 10, "require": 1})");
         Achievement& a = *list->at(0);
         list->ListenAchievementChanges();
         const std::set<std::string> own(row.own.begin(), row.own.end());
@@ -125,7 +115,7 @@ TEST_F(AchievementKindsTest, EachKindCountsOnlyItsOwnEventAndCompletesOnce) {
 
 TEST_F(AchievementKindsTest, MoneyKindsReadTheTotalsSoEveryLaterChangeCounts) {
     auto list = ListOf(R"({"kind": "CountOfSpendedMoneyAchievement", "moneyCount": 30, "en": "E", "zh": "Z",
-                           "icon": "Coin", "reward": 1, "require": 3})");
+                           "icon": "coin", "reward": 1, "require": 3})");
     Achievement& a = *list->at(0);
     list->ListenAchievementChanges();
     pd->AddMoney(-20);
@@ -141,7 +131,7 @@ TEST_F(AchievementKindsTest, MoneyKindsReadTheTotalsSoEveryLaterChangeCounts) {
 
 TEST_F(AchievementKindsTest, LevelKindCountsFromItsTargetLevelOn) {
     auto list = ListOf(R"({"kind": "PlayerLevelAchievement", "targetLevel": 3, "en": "E", "zh": "Z",
-                           "icon": "ArrowUp", "reward": 1, "require": 1})");
+                           "icon": "rank", "reward": 1, "require": 1})");
     Achievement& a = *list->at(0);
     list->ListenAchievementChanges();
     pd->AddExp(pd->GetExpToNextLevel() + 1);
@@ -156,7 +146,7 @@ TEST_F(AchievementKindsTest, LevelKindCountsFromItsTargetLevelOn) {
 
 TEST_F(AchievementKindsTest, AllLevelUpgradeLooksAtTheUnitTypeJustBoughtOnly) {
     auto list = ListOf(R"({"kind": "AllLevelUpgradeAchievement", "targetLevel": 1, "en": "E", "zh": "Z",
-                           "icon": "Plus", "reward": 1, "require": 1})");
+                           "icon": "plus", "reward": 1, "require": 1})");
     Achievement& a = *list->at(0);
     list->ListenAchievementChanges();
     pd->setGold(100000);
@@ -171,21 +161,21 @@ TEST_F(AchievementKindsTest, AllLevelUpgradeLooksAtTheUnitTypeJustBoughtOnly) {
 
 TEST_F(AchievementKindsTest, AllWinAtCountryCountsOnlyTheSidePlayed) {
     auto list = ListOf(R"({"kind": "AllWinAtCountryAchievement", "countryId": 2, "en": "E", "zh": "Z",
-                           "icon": "Star", "reward": 1, "require": 1})");
+                           "icon": "star", "reward": 1, "require": 1})");
     Achievement& a = *list->at(0);
     list->ListenAchievementChanges();
     pd->selectedCountry = 1;
-    lastBattle.allWin.Invoke();
+    battleMenus->OnAllBattlesWin.Invoke();
     EXPECT_EQ(a.info.value, 0);
     pd->selectedCountry = 2;
-    lastBattle.allWin.Invoke();
+    battleMenus->OnAllBattlesWin.Invoke();
     EXPECT_EQ(a.info.value, 1);
     list->UnlistenAchievementChanges();
 }
 
 TEST_F(AchievementKindsTest, WinCountAtZeroCountsTheResetAssignmentWhenAttached) {
     auto list = ListOf(R"({"kind": "WinCountAtCountryAchievement", "countryId": 1, "winsCount": 0, "en": "E",
-                           "zh": "Z", "icon": "Star", "reward": 1, "require": 1})");
+                           "zh": "Z", "icon": "star", "reward": 1, "require": 1})");
     Achievement& a = *list->at(0);
     list->ListenAchievementChanges();
     pd->LoadDefault();
@@ -195,7 +185,7 @@ TEST_F(AchievementKindsTest, WinCountAtZeroCountsTheResetAssignmentWhenAttached)
 
 TEST_F(AchievementKindsTest, ASpecialVictoryWithAnotherSideStillArmsTheKindsSide) {
     auto list = ListOf(R"({"kind": "OnlyOneTypeOfUnits", "countryId": 0, "winsCount": 1, "en": "E", "zh": "Z",
-                           "icon": "Heart", "reward": 1, "require": 2})");
+                           "icon": "heart", "reward": 1, "require": 2})");
     auto& a = static_cast<OnlyOneTypeOfUnits&>(*list->at(0));
     list->ListenAchievementChanges();
     pd->countrys[0].setWinCount(1);
@@ -215,7 +205,7 @@ TEST_F(AchievementKindsTest, ASpecialVictoryWithAnotherSideStillArmsTheKindsSide
 TEST_F(AchievementKindsTest, DetachedTwoStageKindNoLongerHearsItsBattleEvent) {
     auto list =
         ListOf(R"({"kind": "WinWithMoreThan100PTS", "countryId": 0, "winsCount": 1, "en": "E", "zh": "Z",
-                           "icon": "Coin", "reward": 1, "require": 1})");
+                           "icon": "coin", "reward": 1, "require": 1})");
     Achievement& a = *list->at(0);
     list->ListenAchievementChanges();
     list->UnlistenAchievementChanges();
@@ -225,7 +215,7 @@ TEST_F(AchievementKindsTest, DetachedTwoStageKindNoLongerHearsItsBattleEvent) {
 }
 
 TEST_F(AchievementKindsTest, WinCountIgnoresAssignmentsThatDoNotRaiseTheCount) {
-    auto list = ListOf(R"({"kind": "WinCountAchievement", "en": "E", "zh": "Z", "icon": "Check", "reward": 1,
+    auto list = ListOf(R"({"kind": "WinCountAchievement", "en": "E", "zh": "Z", "icon": "trophy", "reward": 1,
                            "require": 5})");
     Achievement& a = *list->at(0);
     pd->countrys[2].setWinCount(4);

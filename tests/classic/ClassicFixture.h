@@ -1,7 +1,8 @@
 #pragma once
-// The classic menus as the game runs them: the shipped content and achievement list, a settings
-// store (in memory unless a test brings its own), the scripted host with the receiver, the panel
-// templates and a 1280 x 720 screen, so canvas units are pixels.
+// The classic menus as the game runs them: the shipped content, art and achievement list, a
+// settings store (in memory unless a test brings its own), the scripted host with the receiver,
+// the panel templates with the play-loop scenes (home, loading) and a 1280 x 720 screen, so
+// canvas units are pixels.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -34,6 +35,8 @@
 #include "game/profile/PlayerData.h"
 #include "game/scenes/ClassicMenuScene.h"
 #include "game/scenes/GameSetup.h"
+#include "game/scenes/InterfaceArt.h"
+#include "game/scenes/PlayLoopScenes.h"
 
 namespace toyfront::test {
 
@@ -58,7 +61,9 @@ public:
         host = &HostBridge::Of(runtime).Use<ScriptedHost>();
         ClientIdeMessage::Create();
         PanelTemplates::Register();
+        InterfaceArt::Register(std::string(TOYFRONT_CONTENT_DIR) + "/art");
         pd = GameSetup::Install();
+        PlayLoopScenes::Register();
         PanelSound::player = [this](const std::string& res) { sounds.push_back(res); };
     }
     void Stop() {
