@@ -117,27 +117,24 @@ const std::map<std::string, Kind>& Kinds() {
               a->winsCount = p.at("winsCount");
               return Made(std::move(a));
           }}},
-        {"WinCountAchievement", {{}, [](const Params&) { return Made(std::make_unique<WinCountAchievement>()); }}},
+        {"WinCountAchievement",
+         {{}, [](const Params&) { return Made(std::make_unique<WinCountAchievement>()); }}},
     };
     return kinds;
 }
 
-const char* const kAllParams[] = {"moneyCount", "targetLevel", "paramId", "countryId", "winsCount", "battleCount"};
-
 AchievementContent::Entry Read(const ContentReader& r, int sides) {
-    r.ExpectObject({"kind", "en", "zh", "icon", "reward", "require", "moneyCount", "targetLevel", "paramId",
-                    "countryId", "winsCount", "battleCount"});
     std::vector<std::string> names;
     for (const auto& [name, kind] : Kinds()) names.push_back(name);
     AchievementContent::Entry e;
     e.kind = names[static_cast<std::size_t>(r.Enum("kind", names))];
     const Kind& kind = Kinds().at(e.kind);
-    for (const char* key : kAllParams) {
-        bool own = false;
-        for (const Param& p : kind.params) own = own || std::string(p.name) == key;
-        if (!own && r.Has(key)) r.Child(key).Fail(std::string("not a parameter of ") + e.kind);
-    }
-    for (const Param& p : kind.params) e.params[p.name] = r.Int(p.name, p.min, p.max == kSide ? sides - 1 : p.max);
+    // Each kind takes its own parameters only: a stray one is a mistake in the list.
+    std::vector<const char*> allowed = {"kind", "en", "zh", "icon", "reward", "require"};
+    for (const Param& p : kind.params) allowed.push_back(p.name);
+    r.ExpectObject(allowed);
+    for (const Param& p : kind.params)
+        e.params[p.name] = r.Int(p.name, p.min, p.max == kSide ? sides - 1 : p.max);
     e.en = r.String("en");
     e.zh = r.String("zh");
     e.icon = AchievementIcons::Names()[static_cast<std::size_t>(r.Enum("icon", AchievementIcons::Names()))];
@@ -157,14 +154,7 @@ bool AchievementContent::Load(const std::filesystem::path& dir, int sides, Achie
         return true;
     }
     try {
-        const ContentDocument doc = ContentReader::ParseFile(file, kFile);
-        AchievementContent c;
-        ContentReader r(kFile, "$", doc);
-        r.ExpectObject({"achievements"});
-        for (const ContentReader& e : r.Child("achievements").Elements(0, kMaxAchievements))
-            c._entries.push_back(Read(e, sides));
-        out = std::move(c);
-        return true;
+        return Fill(ContentReader::ParseFile(file, kFile), sides, out, error);
     } catch (const ContentError& e) {
         error = e.what();
         return false;
@@ -174,7 +164,16 @@ bool AchievementContent::Load(const std::filesystem::path& dir, int sides, Achie
 bool AchievementContent::LoadFromText(const std::string& text, int sides, AchievementContent& out,
                                       std::string& error) {
     try {
-        const ContentDocument doc = ContentReader::ParseText(text, kFile);
+        return Fill(ContentReader::ParseText(text, kFile), sides, out, error);
+    } catch (const ContentError& e) {
+        error = e.what();
+        return false;
+    }
+}
+
+bool AchievementContent::Fill(const ContentDocument& doc, int sides, AchievementContent& out,
+                              std::string& error) {
+    try {
         AchievementContent c;
         ContentReader r(kFile, "$", doc);
         r.ExpectObject({"achievements"});

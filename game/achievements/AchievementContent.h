@@ -14,6 +14,8 @@
 
 namespace toyfront {
 
+class ContentDocument;
+
 class AchievementContent {
 public:
     static constexpr const char* kFile = "achievements.json";
@@ -37,6 +39,7 @@ public:
     const std::vector<Entry>& entries() const { return _entries; }
 
 private:
+    static bool Fill(const ContentDocument& doc, int sides, AchievementContent& out, std::string& error);
     std::vector<Entry> _entries;
 };
 

@@ -8,7 +8,7 @@ namespace toyfront {
 namespace {
 
 struct Icon {
-    const char* name;  // also the interface art's picture name
+    const char* name;       // also the interface art's picture name
     engine::IconKind kind;  // the symbol drawn in code when the art is not loaded
     engine::Color medal;
 };

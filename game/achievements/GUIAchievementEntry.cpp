@@ -46,7 +46,8 @@ void GUIAchievementEntry::SetAchievementState(Achievement& achievement, GUIAchie
         i->setSprite(AchievementIcons::Symbol(achievement.sprite));
         // Coloured art dims while the goal is open; a white symbol stays white on its medal.
         const bool art = AchievementIcons::HasArt(achievement.sprite);
-        i->setColor(art && !achievement.info.completed ? engine::Color(1, 1, 1, 0.55f) : engine::Color::white());
+        i->setColor(art && !achievement.info.completed ? engine::Color(1, 1, 1, 0.55f)
+                                                       : engine::Color::white());
     }
     if (engine::Text* t = buttonText.get())
         t->setText(pending                      ? AdShow::AdFanYi("领取", "COLLECT")
