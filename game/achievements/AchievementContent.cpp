@@ -1,7 +1,6 @@
 #include "game/achievements/AchievementContent.h"
 
 #include <functional>
-#include <map>
 
 #include "game/achievements/AchievementIcons.h"
 #include "game/achievements/AllLevelUpgradeAchievement.h"
@@ -24,119 +23,124 @@ namespace {
 constexpr int kBig = 1000000000;
 constexpr int kParams = 5;
 
-// Reads one entry's kind parameters (only the kind's own keys are allowed) into a new object.
-using Maker = std::function<std::unique_ptr<Achievement>(const ContentReader&, int sides)>;
+using Params = std::map<std::string, int>;
+
+// A kind: its parameters with their ranges (the upper bound of a side index is the side count
+// less one, marked by kSide) and the maker of its objects.
+constexpr int kSide = -1;
+struct Param {
+    const char* name;
+    int min, max;
+};
+struct Kind {
+    std::vector<Param> params;
+    std::function<std::unique_ptr<Achievement>(const Params&)> make;
+};
 
 template <class T>
-std::unique_ptr<T> Make() {
-    return std::make_unique<T>();
+std::unique_ptr<Achievement> Made(std::unique_ptr<T> a) {
+    return std::unique_ptr<Achievement>(std::move(a));
 }
 
-const std::map<std::string, std::pair<std::vector<const char*>, Maker>>& Kinds() {
-    static const std::map<std::string, std::pair<std::vector<const char*>, Maker>> kinds = {
+const std::map<std::string, Kind>& Kinds() {
+    static const std::map<std::string, Kind> kinds = {
         {"CountOfEarnedMoneyAchievement",
-         {{"moneyCount"},
-          [](const ContentReader& r, int) {
-              auto a = Make<CountOfEarnedMoneyAchievement>();
-              a->moneyCount = static_cast<float>(r.Int("moneyCount", 0, kBig));
-              return std::unique_ptr<Achievement>(std::move(a));
+         {{{"moneyCount", 0, kBig}},
+          [](const Params& p) {
+              auto a = std::make_unique<CountOfEarnedMoneyAchievement>();
+              a->moneyCount = static_cast<float>(p.at("moneyCount"));
+              return Made(std::move(a));
           }}},
         {"CountOfSpendedMoneyAchievement",
-         {{"moneyCount"},
-          [](const ContentReader& r, int) {
-              auto a = Make<CountOfSpendedMoneyAchievement>();
-              a->moneyCount = r.Int("moneyCount", 0, kBig);
-              return std::unique_ptr<Achievement>(std::move(a));
+         {{{"moneyCount", 0, kBig}},
+          [](const Params& p) {
+              auto a = std::make_unique<CountOfSpendedMoneyAchievement>();
+              a->moneyCount = p.at("moneyCount");
+              return Made(std::move(a));
           }}},
         {"PlayerLevelAchievement",
-         {{"targetLevel"},
-          [](const ContentReader& r, int) {
-              auto a = Make<PlayerLevelAchievement>();
-              a->targetLevel = r.Int("targetLevel", 1, 1000);
-              return std::unique_ptr<Achievement>(std::move(a));
+         {{{"targetLevel", 1, 1000}},
+          [](const Params& p) {
+              auto a = std::make_unique<PlayerLevelAchievement>();
+              a->targetLevel = p.at("targetLevel");
+              return Made(std::move(a));
           }}},
         {"AllLevelUpgradeAchievement",
-         {{"targetLevel"},
-          [](const ContentReader& r, int) {
-              auto a = Make<AllLevelUpgradeAchievement>();
-              a->targetLevel = r.Int("targetLevel", 0, 1000);
-              return std::unique_ptr<Achievement>(std::move(a));
+         {{{"targetLevel", 0, 1000}},
+          [](const Params& p) {
+              auto a = std::make_unique<AllLevelUpgradeAchievement>();
+              a->targetLevel = p.at("targetLevel");
+              return Made(std::move(a));
           }}},
         {"MaxLevelUpgradeAchievement",
-         {{"paramId"},
-          [](const ContentReader& r, int) {
-              auto a = Make<MaxLevelUpgradeAchievement>();
-              a->paramId = r.Int("paramId", 0, kParams - 1);
-              return std::unique_ptr<Achievement>(std::move(a));
+         {{{"paramId", 0, kParams - 1}},
+          [](const Params& p) {
+              auto a = std::make_unique<MaxLevelUpgradeAchievement>();
+              a->paramId = p.at("paramId");
+              return Made(std::move(a));
           }}},
         {"AllWinAtCountryAchievement",
-         {{"countryId"},
-          [](const ContentReader& r, int sides) {
-              auto a = Make<AllWinAtCountryAchievement>();
-              a->countryId = r.Int("countryId", 0, sides - 1);
-              return std::unique_ptr<Achievement>(std::move(a));
+         {{{"countryId", 0, kSide}},
+          [](const Params& p) {
+              auto a = std::make_unique<AllWinAtCountryAchievement>();
+              a->countryId = p.at("countryId");
+              return Made(std::move(a));
           }}},
         {"WinCountAtCountryAchievement",
-         {{"countryId", "winsCount"},
-          [](const ContentReader& r, int sides) {
-              auto a = Make<WinCountAtCountryAchievement>();
-              a->countryId = r.Int("countryId", 0, sides - 1);
-              a->winsCount = r.Int("winsCount", 0, kBig);
-              return std::unique_ptr<Achievement>(std::move(a));
+         {{{"countryId", 0, kSide}, {"winsCount", 0, kBig}},
+          [](const Params& p) {
+              auto a = std::make_unique<WinCountAtCountryAchievement>();
+              a->countryId = p.at("countryId");
+              a->winsCount = p.at("winsCount");
+              return Made(std::move(a));
           }}},
         {"SandboxBattleCountCbyCAchievement",
-         {{"battleCount"},
-          [](const ContentReader& r, int) {
-              auto a = Make<SandboxBattleCountCbyCAchievement>();
-              a->battleCount = r.Int("battleCount", 0, kBig);
-              return std::unique_ptr<Achievement>(std::move(a));
+         {{{"battleCount", 0, kBig}},
+          [](const Params& p) {
+              auto a = std::make_unique<SandboxBattleCountCbyCAchievement>();
+              a->battleCount = p.at("battleCount");
+              return Made(std::move(a));
           }}},
         {"OnlyOneTypeOfUnits",
-         {{"countryId", "winsCount"},
-          [](const ContentReader& r, int sides) {
-              auto a = Make<OnlyOneTypeOfUnits>();
-              a->countryId = r.Int("countryId", 0, sides - 1);
-              a->winsCount = r.Int("winsCount", 0, kBig);
-              return std::unique_ptr<Achievement>(std::move(a));
+         {{{"countryId", 0, kSide}, {"winsCount", 0, kBig}},
+          [](const Params& p) {
+              auto a = std::make_unique<OnlyOneTypeOfUnits>();
+              a->countryId = p.at("countryId");
+              a->winsCount = p.at("winsCount");
+              return Made(std::move(a));
           }}},
         {"WinWithMoreThan100PTS",
-         {{"countryId", "winsCount"},
-          [](const ContentReader& r, int sides) {
-              auto a = Make<WinWithMoreThan100PTS>();
-              a->countryId = r.Int("countryId", 0, sides - 1);
-              a->winsCount = r.Int("winsCount", 0, kBig);
-              return std::unique_ptr<Achievement>(std::move(a));
+         {{{"countryId", 0, kSide}, {"winsCount", 0, kBig}},
+          [](const Params& p) {
+              auto a = std::make_unique<WinWithMoreThan100PTS>();
+              a->countryId = p.at("countryId");
+              a->winsCount = p.at("winsCount");
+              return Made(std::move(a));
           }}},
         {"WinCountAchievement",
-         {{},
-          [](const ContentReader&, int) {
-              return std::unique_ptr<Achievement>(Make<WinCountAchievement>());
-          }}},
+         {{}, [](const Params&) { return Made(std::make_unique<WinCountAchievement>()); }}},
     };
     return kinds;
 }
 
-std::vector<std::string> KindNames() {
+AchievementContent::Entry Read(const ContentReader& r, int sides) {
     std::vector<std::string> names;
     for (const auto& [name, kind] : Kinds()) names.push_back(name);
-    return names;
-}
-
-std::unique_ptr<Achievement> Build(const ContentReader& r, int sides) {
-    const std::vector<std::string> names = KindNames();
-    const std::string kind = names[static_cast<std::size_t>(r.Enum("kind", names))];
-    const auto& [params, maker] = Kinds().at(kind);
+    AchievementContent::Entry e;
+    e.kind = names[static_cast<std::size_t>(r.Enum("kind", names))];
+    const Kind& kind = Kinds().at(e.kind);
+    // Each kind takes its own parameters only: a stray one is a mistake in the list.
     std::vector<const char*> allowed = {"kind", "en", "zh", "icon", "reward", "require"};
-    allowed.insert(allowed.end(), params.begin(), params.end());
+    for (const Param& p : kind.params) allowed.push_back(p.name);
     r.ExpectObject(allowed);
-    std::unique_ptr<Achievement> a = maker(r, sides);
-    a->localizationKeyName = r.String("en");
-    a->localizationKeyCHName = r.String("zh");
-    a->sprite =
-        AchievementIcons::Names()[static_cast<std::size_t>(r.Enum("icon", AchievementIcons::Names()))];
-    a->rewardMoney = r.Int("reward", 0, 100000);
-    a->requireActionCount = r.Int("require", 0, kBig);
-    return a;
+    for (const Param& p : kind.params)
+        e.params[p.name] = r.Int(p.name, p.min, p.max == kSide ? sides - 1 : p.max);
+    e.en = r.String("en");
+    e.zh = r.String("zh");
+    e.icon = AchievementIcons::Names()[static_cast<std::size_t>(r.Enum("icon", AchievementIcons::Names()))];
+    e.reward = r.Int("reward", 0, 100000);
+    e.require = r.Int("require", 0, kBig);
+    return e;
 }
 
 }  // namespace
@@ -150,8 +154,7 @@ bool AchievementContent::Load(const std::filesystem::path& dir, int sides, Achie
         return true;
     }
     try {
-        ContentDocument root = ContentReader::ParseFile(file, kFile);
-        return LoadDocument(std::make_shared<const ContentDocument>(std::move(root)), sides, out, error);
+        return Fill(ContentReader::ParseFile(file, kFile), sides, out, error);
     } catch (const ContentError& e) {
         error = e.what();
         return false;
@@ -161,26 +164,21 @@ bool AchievementContent::Load(const std::filesystem::path& dir, int sides, Achie
 bool AchievementContent::LoadFromText(const std::string& text, int sides, AchievementContent& out,
                                       std::string& error) {
     try {
-        ContentDocument root = ContentReader::ParseText(text, kFile);
-        return LoadDocument(std::make_shared<const ContentDocument>(std::move(root)), sides, out, error);
+        return Fill(ContentReader::ParseText(text, kFile), sides, out, error);
     } catch (const ContentError& e) {
         error = e.what();
         return false;
     }
 }
 
-bool AchievementContent::LoadDocument(std::shared_ptr<const ContentDocument> document, int sides,
-                                      AchievementContent& out, std::string& error) {
+bool AchievementContent::Fill(const ContentDocument& doc, int sides, AchievementContent& out,
+                              std::string& error) {
     try {
-        ContentReader r(kFile, "$", *document);
-        r.ExpectObject({"achievements"});
-        // Every entry must build: the check is the same code that makes the objects.
-        const std::vector<ContentReader> entries = r.Child("achievements").Elements(0, kMaxAchievements);
-        for (const ContentReader& e : entries) Build(e, sides);
         AchievementContent c;
-        c._document = std::move(document);
-        c._count = static_cast<int>(entries.size());
-        c._sides = sides;
+        ContentReader r(kFile, "$", doc);
+        r.ExpectObject({"achievements"});
+        for (const ContentReader& e : r.Child("achievements").Elements(0, kMaxAchievements))
+            c._entries.push_back(Read(e, sides));
         out = std::move(c);
         return true;
     } catch (const ContentError& e) {
@@ -191,10 +189,15 @@ bool AchievementContent::LoadDocument(std::shared_ptr<const ContentDocument> doc
 
 std::unique_ptr<AchievementsData> AchievementContent::Create() const {
     auto data = std::make_unique<AchievementsData>();
-    if (!_document) return data;
-    const ContentReader list = ContentReader(kFile, "$", *_document).Child("achievements");
-    for (std::size_t i = 0; i < static_cast<std::size_t>(_count); ++i)
-        data->achievements.push_back(Build(list.Element(i), _sides));
+    for (const Entry& e : _entries) {
+        std::unique_ptr<Achievement> a = Kinds().at(e.kind).make(e.params);
+        a->localizationKeyName = e.en;
+        a->localizationKeyCHName = e.zh;
+        a->sprite = e.icon;
+        a->rewardMoney = e.reward;
+        a->requireActionCount = e.require;
+        data->achievements.push_back(std::move(a));
+    }
     return data;
 }
 

@@ -7,12 +7,14 @@
 // (one per profile store), so the definitions stay untouched by play.
 #include <filesystem>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "game/achievements/AchievementsData.h"
-#include "game/profile/ContentReader.h"
 
 namespace toyfront {
+
+class ContentDocument;
 
 class AchievementContent {
 public:
@@ -26,16 +28,19 @@ public:
     static bool LoadFromText(const std::string& text, int sides, AchievementContent& out, std::string& error);
 
     std::unique_ptr<AchievementsData> Create() const;
-    int size() const { return _count; }
+    int size() const { return static_cast<int>(_entries.size()); }
+
+    // One validated entry: the kind, the shared fields and the kind's own parameters.
+    struct Entry {
+        std::string kind, en, zh, icon;
+        int reward = 0, require = 1;
+        std::map<std::string, int> params;
+    };
+    const std::vector<Entry>& entries() const { return _entries; }
 
 private:
-    static bool LoadDocument(std::shared_ptr<const ContentDocument> document, int sides,
-                             AchievementContent& out, std::string& error);
-
-    // The validated file; Create() reads its entries again for every fresh list.
-    std::shared_ptr<const ContentDocument> _document;
-    int _count = 0;
-    int _sides = 0;
+    static bool Fill(const ContentDocument& doc, int sides, AchievementContent& out, std::string& error);
+    std::vector<Entry> _entries;
 };
 
 }  // namespace toyfront

@@ -1,7 +1,7 @@
 #include "game/achievements/AchievementEvents.h"
 
-#include "game/battle/BattleLinks.h"
 #include "game/battle/GameController.h"
+#include "game/menus/GameMenuController.h"
 #include "game/menus/MenuController.h"
 #include "game/menus/UpgradesMenu.h"
 #include "game/profile/PlayerData.h"
@@ -33,7 +33,7 @@ engine::Event<int>* AchievementEvents::UpgradeCheckMinLevel() {
 }
 
 engine::Event<>* AchievementEvents::AllBattlesWin() {
-    return BattleLinks::menus ? BattleLinks::menus->AllBattlesWinEvent() : nullptr;
+    return GameMenuController::instance ? &GameMenuController::instance->OnAllBattlesWin : nullptr;
 }
 
 engine::Event<int>* AchievementEvents::SanboxBattleStart() {

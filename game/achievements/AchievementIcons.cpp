@@ -1,27 +1,28 @@
 #include "game/achievements/AchievementIcons.h"
 
 #include "engine/render/SpriteFactory.h"
+#include "game/scenes/InterfaceArt.h"
 
 namespace toyfront {
 
 namespace {
 
 struct Icon {
-    const char* name;
-    engine::IconKind kind;
+    const char* name;       // also the interface art's picture name
+    engine::IconKind kind;  // the symbol drawn in code when the art is not loaded
     engine::Color medal;
 };
 
 const std::vector<Icon>& Icons() {
     static const std::vector<Icon> icons = {
-        {"Coin", engine::IconKind::Coin, engine::Color(0.93f, 0.71f, 0.16f)},
-        {"Star", engine::IconKind::Star, engine::Color(0.86f, 0.33f, 0.24f)},
-        {"ArrowUp", engine::IconKind::ArrowUp, engine::Color(0.25f, 0.62f, 0.36f)},
-        {"Plus", engine::IconKind::Plus, engine::Color(0.22f, 0.49f, 0.80f)},
-        {"Check", engine::IconKind::Check, engine::Color(0.45f, 0.36f, 0.72f)},
-        {"Heart", engine::IconKind::Heart, engine::Color(0.80f, 0.30f, 0.52f)},
-        {"Gear", engine::IconKind::Gear, engine::Color(0.45f, 0.50f, 0.56f)},
-        {"Play", engine::IconKind::Play, engine::Color(0.16f, 0.60f, 0.64f)},
+        {"coin", engine::IconKind::Coin, engine::Color(0.93f, 0.71f, 0.16f)},
+        {"star", engine::IconKind::Star, engine::Color(0.86f, 0.33f, 0.24f)},
+        {"rank", engine::IconKind::ArrowUp, engine::Color(0.25f, 0.62f, 0.36f)},
+        {"plus", engine::IconKind::Plus, engine::Color(0.22f, 0.49f, 0.80f)},
+        {"trophy", engine::IconKind::Check, engine::Color(0.45f, 0.36f, 0.72f)},
+        {"heart", engine::IconKind::Heart, engine::Color(0.80f, 0.30f, 0.52f)},
+        {"target", engine::IconKind::Gear, engine::Color(0.45f, 0.50f, 0.56f)},
+        {"soldier", engine::IconKind::Play, engine::Color(0.16f, 0.60f, 0.64f)},
     };
     return icons;
 }
@@ -44,7 +45,13 @@ const std::vector<std::string>& AchievementIcons::Names() {
 }
 
 std::shared_ptr<engine::Sprite> AchievementIcons::Symbol(const std::string& name) {
+    if (engine::Sprite* art = InterfaceArt::Find(Find(name).name))
+        return std::shared_ptr<engine::Sprite>(std::shared_ptr<engine::Sprite>(), art);
     return engine::SpriteFactory::Icon(Find(name).kind, 96);
+}
+
+bool AchievementIcons::HasArt(const std::string& name) {
+    return InterfaceArt::Find(Find(name).name) != nullptr;
 }
 
 engine::Color AchievementIcons::MedalColor(const std::string& name) {

@@ -1,6 +1,7 @@
 #pragma once
-// The icons an achievement may name in the content ("Coin", "Star", ...): drawn in code like the
-// rest of the interface's symbols, each on a medal of its own colour.
+// The icons an achievement may name in the content ("coin", "star", "trophy", ...): the interface
+// art's pictures of those names, each on a medal of its own colour (symbols drawn in code when the
+// art is not loaded).
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +20,8 @@ public:
     // The symbol of an icon name (a star for a name that is not listed).
     static std::shared_ptr<engine::Sprite> Symbol(const std::string& name);
     static engine::Color MedalColor(const std::string& name);
+    // The picture comes from the art (in its own colours) rather than a white symbol to tint.
+    static bool HasArt(const std::string& name);
 };
 
 }  // namespace toyfront

@@ -42,7 +42,13 @@ void GUIAchievementEntry::SetAchievementState(Achievement& achievement, GUIAchie
     if (engine::Image* m = medalImage.get())
         m->setColor(achievement.info.completed ? AchievementIcons::MedalColor(achievement.sprite)
                                                : engine::Color(0.45f, 0.48f, 0.54f));
-    if (engine::Image* i = iconImage.get()) i->setSprite(AchievementIcons::Symbol(achievement.sprite));
+    if (engine::Image* i = iconImage.get()) {
+        i->setSprite(AchievementIcons::Symbol(achievement.sprite));
+        // Coloured art dims while the goal is open; a white symbol stays white on its medal.
+        const bool art = AchievementIcons::HasArt(achievement.sprite);
+        i->setColor(art && !achievement.info.completed ? engine::Color(1, 1, 1, 0.55f)
+                                                       : engine::Color::white());
+    }
     if (engine::Text* t = buttonText.get())
         t->setText(pending                      ? AdShow::AdFanYi("领取", "COLLECT")
                    : achievement.info.completed ? AdShow::AdFanYi("已领取", "DONE")
@@ -50,6 +56,9 @@ void GUIAchievementEntry::SetAchievementState(Achievement& achievement, GUIAchie
 
     if (engine::Button* button = achievementButton.get()) {
         button->setInteractable(pending);
+        if (auto* face = button->gameObject()->GetComponent<engine::Image>())
+            face->setColor(pending ? engine::Color(0.27f, 0.72f, 0.36f, 1)
+                                   : engine::Color(0.36f, 0.4f, 0.47f, 1));
         button->onClick.Clear();
         engine::Ref<GUIAchievementsMenu> owner(&menu);
         Achievement* target = &achievement;

@@ -23,6 +23,12 @@ PoppupController* PoppupController::instance = nullptr;
 namespace {
 
 void Build(engine::GameObject& root) {
+    if (PoppupController::instance) {
+        // A copy that will destroy itself as it wakes: no canvas, which would be registered for
+        // drawing while the object is already on its way out.
+        root.AddComponent<PoppupController>();
+        return;
+    }
     PanelTemplates::BuildCanvas(root);
     root.GetComponent<engine::Canvas>()->setSortingOrder(500);
     auto* controller = root.AddComponent<PoppupController>();
@@ -75,6 +81,9 @@ void PoppupController::TestShow() {
 
 void PoppupController::Awake() {
     if (instance && instance != this) {
+        // Out of the picture at once: its canvas must not draw (or take taps) until the end of
+        // the frame removes it.
+        gameObject()->SetActive(false);
         Destroy(gameObject());
         return;
     }

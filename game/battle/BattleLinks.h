@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Event.h"
 #include "engine/math/Vector3.h"
 
 namespace engine {
@@ -82,9 +81,6 @@ public:
         virtual void HideGameMenu() {}
         // Shows or hides the on-screen joystick that pans the camera.
         virtual void SetActiveCameraControlJoystick(bool /*value*/) {}
-        // Raised when the last campaign battle is won (the achievements listen); null when the
-        // battle menus in this run offer none.
-        virtual engine::Event<>* AllBattlesWinEvent() { return nullptr; }
     };
 
     // The placement by touch of the open spawn zone.

@@ -27,6 +27,7 @@
 #include "game/menus/ChooseSideUIElement.h"
 #include "game/menus/Loading.h"
 #include "game/menus/MenuController.h"
+#include "game/menus/MenuWidgets.h"
 #include "game/menus/ProfileMenu.h"
 #include "game/menus/SelectLevelMenu.h"
 #include "game/menus/SelectLevelUIElement.h"
@@ -245,7 +246,7 @@ void BuildMainMenu(GameObject* page, MenuController& mc) {
     }
     // The unlock offer lies over the sandbox button until the video has been watched.
     engine::Button* unlock = PanelTemplates::AddButton(t, "UnlockBtn", Vector2(220, 110), Vector2(400, 140),
-                                                       Color(0.2f, 0.22f, 0.27f, 0.97f));
+                                                       Color(0.2f, 0.22f, 0.27f, 1));
     Icon(unlock->transform(), engine::IconKind::Lock, Vector2(-140, 14), Vector2(56, 56), kGold);
     Label(unlock->transform(), "Label", Vector2(40, 18), Vector2(300, 50), "沙盒模式", "SANDBOX", 32);
     Label(unlock->transform(), "Hint", Vector2(40, -30), Vector2(320, 36), "观看视频解锁",
@@ -304,6 +305,9 @@ void BuildChooseEnemyOrUpgrades(GameObject* page) {
         Label(b->transform(), "Label", Vector2(0, -130), Vector2(400, 60), c.zh, c.en, 36);
         Bind(b, c.action);
     }
+    if (engine::Image* up = menu->upgradesButtonImage.get())
+        Icon(up->transform()->parent(), engine::IconKind::ArrowUp, Vector2(0, 50), Vector2(110, 110),
+             Color::white());
     // The upgrades picture is the side's flag: the battle map's is an arrow on a gold disc.
     if (engine::Image* map = menu->battleMapButtonImage.get()) {
         Icon(map->transform()->parent(), engine::IconKind::ArrowRight, Vector2(0, 50), Vector2(110, 110),
@@ -344,18 +348,7 @@ void BuildUpgrades(GameObject* page, MenuController& mc) {
     constexpr int kUnits = 10;
     constexpr float kRow = 150;
     engine::RectTransform* content =
-        ScrollList(page->transform(), Vector2(0, -50), Vector2(1240, 540), kUnits * kRow + 10);
-    const struct {
-        const char* zh;
-        const char* en;
-    } headers[] = {{"血量", "HEALTH"},
-                   {"防御 %", "DEFENCE %"},
-                   {"伤害", "DAMAGE"},
-                   {"装填", "RELOAD"},
-                   {"探测范围", "DETECT RADIUS"}};
-    for (int j = 0; j < 5; ++j)
-        Label(page->transform(), "Header" + std::to_string(j), Vector2(-370.f + 196.f * j + 150, 232),
-              Vector2(190, 30), headers[j].zh, headers[j].en, 18, Color(0.8f, 0.85f, 0.95f));
+        ScrollList(page->transform(), Vector2(0, -40), Vector2(1240, 520), kUnits * kRow + 10);
     for (int i = 0; i < kUnits; ++i) {
         engine::Image* card = PanelTemplates::AddBox(content->transform(), "Unit" + std::to_string(i),
                                                      Vector2(0, 0), Vector2(1220, kRow - 10), kCardFace, 18);
@@ -370,7 +363,7 @@ void BuildUpgrades(GameObject* page, MenuController& mc) {
         e->avatarImage = avatar;
         e->nameText = Value(card->transform(), "Name", Vector2(-505, -42), Vector2(200, 36), 20, kInk);
         for (int j = 0; j < 5; ++j) {
-            const float x = -370.f + 196.f * j + 150;
+            const float x = -292.f + 196.f * j;
             GameObject* cell = PanelTemplates::AddChild(card->transform(), "Param" + std::to_string(j),
                                                         Vector2(x, 0), Vector2(186, kRow - 20));
             auto* p = cell->AddComponent<UpgradesParamUIElement>();
@@ -416,7 +409,7 @@ void BuildSelectLevel(GameObject* page) {
     for (int side = 0; side < 2; ++side) {
         engine::Button* arrow =
             PanelTemplates::AddButton(t, side == 0 ? "PrevGroupBtn" : "NextGroupBtn",
-                                      Vector2(side == 0 ? -608.f : 608.f, -40), Vector2(52, 120), kSteel);
+                                      Vector2(side == 0 ? -610.f : 610.f, -40), Vector2(48, 120), kSteel);
         Icon(arrow->transform(), side == 0 ? engine::IconKind::ArrowLeft : engine::IconKind::ArrowRight,
              Vector2(0, 0), Vector2(36, 36));
         (side == 0 ? menu->prevGroupButton : menu->nextGroupButton) = arrow;
@@ -458,7 +451,7 @@ void BuildEntryTemplate(GameObject& root) {
 void BuildAchievements(GameObject* page, MenuController& mc) {
     auto* menu = page->AddComponent<GUIAchievementsMenu>();
     mc.achievementMenu = menu;
-    menu->achievementsContainer = ScrollList(page->transform(), Vector2(0, -40), Vector2(1240, 540), 0);
+    menu->achievementsContainer = ScrollList(page->transform(), Vector2(0, -40), Vector2(1240, 520), 0);
     menu->achievementEntryTemplate = engine::Resources::Find<engine::Template>(kEntryTemplate);
 }
 
@@ -474,7 +467,7 @@ void BuildProfile(GameObject* page) {
     for (int i = 0; i < 3; ++i) {
         const float y = 70.f - 100.f * i;
         engine::Image* flag = Disc(ranks->transform(), "Flag" + std::to_string(i), Vector2(-230, y), 60);
-        flag->setColor(engine::Color::gray());
+        flag->setColor(MenuWidgets::SideColor(i));
         *sideSlots[i] = Value(ranks->transform(), "Side" + std::to_string(i), Vector2(20, y + 18),
                               Vector2(420, 34), 20, Color(0.75f, 0.8f, 0.9f), engine::TextAnchor::MiddleLeft);
         *rankSlots[i] = Value(ranks->transform(), "Rank" + std::to_string(i), Vector2(20, y - 16),

@@ -10,8 +10,8 @@ public:
     static constexpr const char* kLoadingName = "loading";
     static constexpr int kBuildIndex = 10;
     static constexpr int kLoadingBuildIndex = 11;
-    // The panel layer's home scene, where the main menu's home button leads when it exists.
-    static constexpr const char* kHomeScene = "MenuScene";
+    // The panel layer's way home, where the main menu's home button leads when it exists.
+    static constexpr const char* kHomeScene = "LoadHomeScene";
 
     // Registers both scenes and the pop-up's template in the current runtime.
     static void Register();
