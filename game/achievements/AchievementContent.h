@@ -6,9 +6,10 @@
 // Each kind takes exactly its own parameters. Create() builds a fresh list with no progress
 // (one per profile store), so the definitions stay untouched by play.
 #include <filesystem>
+#include <map>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "game/achievements/AchievementsData.h"
 

@@ -5,11 +5,13 @@
 #include "engine/ui/Slider.h"
 #include "game/hostshell/AdShow.h"
 #include "game/menus/MenuController.h"
+#include "game/menus/MenuWidgets.h"
 #include "game/profile/PlayerData.h"
 
 namespace toyfront {
 
 void Loading::Start() {
+    MenuWidgets::HidePanelLayer();
     AdShow::AdLoad();
     StartCoroutine(PauseThenLoad());
 }

@@ -10,6 +10,7 @@
 #include "game/battle/AudioManager.h"
 #include "game/hostshell/AdShow.h"
 #include "game/hostshell/ClientIdeSystem.h"
+#include "game/menus/MenuWidgets.h"
 #include "game/menus/UpgradesMenu.h"
 #include "game/profile/PlayerData.h"
 
@@ -26,6 +27,7 @@ void MenuController::OnDestroy() {
 }
 
 void MenuController::Start() {
+    MenuWidgets::HidePanelLayer();
     if (AudioManager::instance) AudioManager::instance->PlayMenuBackgroundSound();
     if (achievementMenu) achievementMenu->Init();
     UpdateMoneyTexts();

@@ -8,6 +8,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/hostshell/AdShow.h"
+#include "game/panels/LoadScene.h"
+#include "game/panels/UIManager.h"
 #include "game/profile/PlayerData.h"
 #include "game/scenes/GameSetup.h"
 
@@ -66,6 +68,11 @@ void MenuWidgets::ShowFlag(engine::Image* image, int side) {
     }
     image->setSprite(engine::SpriteFactory::Circle(128));
     image->setColor(SideColor(side));
+}
+
+void MenuWidgets::HidePanelLayer() {
+    UIManager& ui = UIManager::Instance();
+    for (const char* key : LoadScene::kPanelsLeft) ui.HidePanel(key);
 }
 
 bool MenuWidgets::IsSideName(std::string_view name) {

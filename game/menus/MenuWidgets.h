@@ -29,6 +29,11 @@ public:
     static void ShowFlag(engine::Image* image, int side);
     static engine::Color SideColor(int side);
 
+    // Removes the panel layer's panels a battle or the home screen left open (result, pause,
+    // HUD, home), as that layer's own loading scenes do: the classic scenes are entered from the
+    // battle's result and from home without passing them.
+    static void HidePanelLayer();
+
     // The side names fixed in the menus: English and Chinese for sides 0 to 2.
     static bool IsSideName(std::string_view name);
     // The name of side 0..2 in the current language; other sides: the profile's name or "".

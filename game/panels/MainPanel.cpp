@@ -304,10 +304,11 @@ void MainPanel::BuildTemplate(engine::GameObject& root) {
                                                 L::kPanelBlue, "士兵升级", "SOLDIERS", 30);
     panel->shopBtn = soldiers;
     // The classic campaign menus: the second way through the game, over the same profile.
-    engine::Button* classic = L::AddTextButton(form, "ClassicBtn", Vector2(0, -262), Vector2(300, 64), L::kOrange,
-                                               "经典战役", "CLASSIC CAMPAIGN", 26);
+    engine::Button* classic = L::AddTextButton(form, "ClassicBtn", Vector2(0, -262), Vector2(300, 64),
+                                               L::kOrange, "经典战役", "CLASSIC CAMPAIGN", 26);
     classic->onClick += [] {
-        if (engine::SceneManager::HasScene(kClassicMenuScene)) engine::SceneManager::LoadScene(kClassicMenuScene);
+        if (engine::SceneManager::HasScene(kClassicMenuScene))
+            engine::SceneManager::LoadScene(kClassicMenuScene);
         PanelSound::Play(PanelSound::kButton);
     };
 }

@@ -1,7 +1,7 @@
 // The eleven achievement kinds against the real owners of their events: the profile store, the
 // battle controller of a loaded battle scene, a classic menu controller's upgrades menu and the
-// battle menus' last-battle event (OnAllBattlesWin). Each kind counts its own event and none of the others, and
-// completes once.
+// battle menus' last-battle event (OnAllBattlesWin). Each kind counts its own event and none of the others,
+// and completes once.
 #include <gtest/gtest.h>
 
 #include <functional>

@@ -14,6 +14,8 @@
 #include "game/menus/UpgradesMenu.h"
 #include "game/menus/UpgradesParamUIElement.h"
 #include "game/menus/UpgradesUIElement.h"
+#include "game/panels/UIManager.h"
+#include "game/panels/WinPanel.h"
 #include "tests/classic/ClassicFixture.h"
 
 namespace toyfront {
@@ -31,10 +33,18 @@ protected:
     }
 };
 
-TEST_F(ClassicPlayThroughTest, FromTheMainMenuToAWonBattleAndBackToSpendTheReward) {
+TEST_F(ClassicPlayThroughTest, FromTheHomeScreenToAWonBattleAndBackToSpendTheReward) {
     engine::Runtime runtime;
     Start(runtime);
-    LoadMenu();
+    // The home screen, past the starter pack's first-start offer.
+    store->SetInt("KorvessaPackGetState", 1);
+    engine::SceneManager::LoadScene("MenuScene");
+    runtime.RunFrames(3);
+    ClickNamed("ClassicBtn");
+    runtime.RunFrames(2);
+    ASSERT_EQ(Scene(), "menu");
+    mc = MenuController::instance;
+    ASSERT_NE(mc, nullptr);
     ASSERT_EQ(mc->shownMenu(), MenuController::kMainMenu);
 
     ClickNamed("CampaignBtn");
@@ -79,11 +89,18 @@ TEST_F(ClassicPlayThroughTest, FromTheMainMenuToAWonBattleAndBackToSpendTheRewar
     EXPECT_TRUE(Pop()->shown());
     EXPECT_EQ(Pop()->text(), "NEW ACHIEVEMENT UNLOCKED!");
 
-    // Home to the classic menus (the battle menus' menu button loads "menu" at once).
-    engine::SceneManager::LoadScene("menu");
+    // The victory panel's home button leads a classic battle back to the classic menus.
+    ClickNamed("HomeBtn");
     runtime.RunFrames(2);
+    ASSERT_EQ(Scene(), "menu");
     mc = MenuController::instance;
     ASSERT_NE(mc, nullptr);
+    {
+        auto it = UIManager::Instance().panelDic.find("WinPanel");
+        BasePanel* win = it == UIManager::Instance().panelDic.end() ? nullptr : it->second.get();
+        EXPECT_TRUE(!win || !win->gameObject()->activeInHierarchy() || win->hiding())
+            << "the victory panel goes with the battle";
+    }
     EXPECT_TRUE(Pop()->shown()) << "the pop-up survives the scene change";
     RunSeconds(2.1f);
     EXPECT_FALSE(Pop()->shown());
@@ -119,6 +136,14 @@ TEST_F(ClassicPlayThroughTest, FromTheMainMenuToAWonBattleAndBackToSpendTheRewar
     ASSERT_EQ(mc->shownMenu(), MenuController::kProfile);
     auto* profile = mc->menus[MenuController::kProfile].get()->GetComponent<ProfileMenu>();
     EXPECT_EQ(TextOf(profile->winCountText), "1");
+
+    // And home again: the main menu's home button passes the panel layer's way home.
+    ClickNamed("BackBtn");
+    ASSERT_EQ(mc->shownMenu(), MenuController::kMainMenu);
+    ClickNamed("HomeBtn");
+    EXPECT_EQ(Scene(), "LoadHomeScene");
+    for (int i = 0; i < 1200 && Scene() != "MenuScene"; ++i) runtime.RunFrames(1);
+    EXPECT_EQ(Scene(), "MenuScene");
 }
 
 }  // namespace

@@ -97,6 +97,8 @@ TEST_F(ClassicScreenTest, EveryMenuInEnglishAndChinese) {
         pd->enemyCountry = 1;
         pd->countrys[0].complitedMissions[1] = 4;
         pd->countrys[0].battlesCount = 5;
+        pd->setGold(1500);
+        pd->countrys[0].possibleVehicles[0].upgrades = {3, 1, 2, 0, 1};
         AchievementsData::instance->at(0)->info = AchievementSaveData(true, 1, true);
         AchievementsData::instance->at(3)->info.value = 3;
         for (int m = 0; m < MenuController::kMenuCount; ++m) {
