@@ -125,7 +125,7 @@ TEST_F(HomeTest, TheUnlockVideoOpensTheSandboxForGoodOnlyWhenWatched) {
     EXPECT_FALSE(Locked(again)) << "stored: the next start shows it open";
 }
 
-TEST_F(HomeTest, ButtonsOpenTheirPanelsAndThoseOfALaterBuildAreHidden) {
+TEST_F(HomeTest, ButtonsOpenTheirPanels) {
     engine::Settings::SetInt("KorvessaPackGetState", 1);
     MainPanel* home = Home();
     struct Row {
@@ -138,6 +138,11 @@ TEST_F(HomeTest, ButtonsOpenTheirPanelsAndThoseOfALaterBuildAreHidden) {
         {&MainPanel::brawnBtn, "BrawnPanel"},
         {&MainPanel::coinsBtn, "GetCoinsPanel"},
         {&MainPanel::packBtn, "PackPanel"},
+        {&MainPanel::signBtn, "SignPanel"},
+        {&MainPanel::turnBtn, "TurnPanel"},
+        {&MainPanel::girdBtn, "GirdPanel"},
+        {&MainPanel::skinBtn, "SkinShopPanel"},
+        {&MainPanel::luckyBtn, "FDYPanel"},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.panel);
@@ -148,10 +153,6 @@ TEST_F(HomeTest, ButtonsOpenTheirPanelsAndThoseOfALaterBuildAreHidden) {
         ui().HidePanel(r.panel);
         Seconds(0.6f);
     }
-    // No sign-in, wheel, nine-box, skin shop or lucky bag in this build: their tiles are hidden
-    // rather than dead.
-    for (auto b : {home->signBtn, home->turnBtn, home->girdBtn, home->skinBtn, home->luckyBtn})
-        EXPECT_FALSE(Active(b.get())) << b.get()->gameObject()->name();
 }
 
 TEST_F(HomeTest, TheChannelDecidesTheHostPageButtons) {
