@@ -3,6 +3,7 @@
 #include <sys/resource.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -18,6 +19,7 @@
 #include "engine/store/SettingsStore.h"
 #include "game/profile/BattleLimits.h"
 #include "game/profile/GameContent.h"
+#include "game/profile/PlayerData.h"
 #include "game/scenes/BattleSimulator.h"
 #include "game/scenes/GameSetup.h"
 
@@ -297,17 +299,33 @@ int RunSimulateCommand(int argc, char** argv) {
     } else {
         std::error_code ec;
         std::filesystem::create_directories(a.dataDir, ec);
-        store = engine::SettingsStore::OpenFile(a.dataDir);
+        // Runs on one profile take turns: each waits for the one before to save its result.
+        engine::SettingsStore::OpenOptions storeOptions;
+        storeOptions.lockWait = std::chrono::minutes(30);
+        storeOptions.looksWhole = PlayerData::LooksWhole;
+        store = engine::SettingsStore::OpenFile(a.dataDir, storeOptions);
+        if (store->isReadOnly()) {
+            std::fprintf(stderr, "toyfront simulate: --data-dir: %s\n", store->readOnlyReason().c_str());
+            engine::Settings::Use(nullptr);
+            engine::Log::setLevel(oldLevel);
+            return 2;
+        }
     }
     engine::Settings::Use(store.get());
 
     SimulationResult result;
     const bool ok = BattleSimulator::Run(a.settings, result, error);
+    // The battle saved its result as it ended; a disk that took no writes is said, not hidden.
+    const bool saved = store->Save();
     engine::Settings::Use(nullptr);
     engine::Log::setLevel(oldLevel);
     if (!ok) {
         std::fprintf(stderr, "toyfront simulate: %s\n", error.c_str());
         return 2;
+    }
+    if (!saved) {
+        std::fprintf(stderr, "toyfront simulate: the result could not be saved to %s\n", a.dataDir.c_str());
+        return 1;
     }
     if (a.json)
         std::printf("%s\n", ToJson(a, result).c_str());

@@ -2,7 +2,6 @@
 // the start scene, then hands the runtime to a frame loop (headless or windowed).
 #include <atomic>
 #include <chrono>
-#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -11,6 +10,7 @@
 #include "app/DemoScene.h"
 #include "app/Options.h"
 #include "app/SimulateCommand.h"
+#include "app/StopSignals.h"
 #include "app/WindowLoopFactory.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
@@ -24,6 +24,7 @@
 #include "engine/store/SettingsStore.h"
 #include "game/battle/BKMusic.h"
 #include "game/battle/SoundLibrary.h"
+#include "game/hostshell/AdShow.h"
 #include "game/hostshell/HostShellStartup.h"
 #include "game/hostshell/NativeAdViews.h"
 #include "game/panels/LanguageManager.h"
@@ -31,35 +32,13 @@
 #include "game/panels/PanelTemplates.h"
 #include "game/panels/PromotionStartup.h"
 #include "game/panels/StartScene.h"
+#include "game/profile/PlayerData.h"
 #include "game/scenes/BattleScene.h"
 #include "game/scenes/BattleStart.h"
 #include "game/scenes/GameSetup.h"
 #include "game/scenes/PlayLoopScenes.h"
 
 namespace {
-
-// SIGTERM and SIGINT end the run the way closing the window does: the loop stops after the frame,
-// the quit hooks run and the store is saved. The handler only sets the flag; a frame-begin system
-// turns it into a quit request on the main thread.
-volatile std::sig_atomic_t gStopRequested = 0;
-
-extern "C" void OnStopSignal(int) {
-    gStopRequested = 1;
-}
-
-struct StopSignalWatch final : engine::EngineSystem {
-    void OnFrameBegin() override {
-        if (gStopRequested) engine::Application::Quit();
-    }
-};
-
-void InstallStopSignals() {
-    struct sigaction action {};
-    action.sa_handler = &OnStopSignal;
-    sigemptyset(&action.sa_mask);
-    sigaction(SIGTERM, &action, nullptr);
-    sigaction(SIGINT, &action, nullptr);
-}
 
 int RunGame(const toyfront::Options& o) {
     // Headless runs are reproducible by default; a windowed game gets a fresh stream each time.
@@ -70,7 +49,6 @@ int RunGame(const toyfront::Options& o) {
             : static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
                   static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
     engine::Random::InitState(seed);
-    InstallStopSignals();
 
     if (o.lang == "en") engine::Application::setSystemLanguageOverride(engine::SystemLanguage::English);
     if (o.lang == "zh")
@@ -81,7 +59,6 @@ int RunGame(const toyfront::Options& o) {
     int status = 0;
     {
         engine::Runtime rt;
-        rt.GetSystem<StopSignalWatch>();
         // The road around the battle: start scene (loading and consent), home and the two
         // loading scenes. With no --scene the game opens at the start scene.
         toyfront::PlayLoopScenes::Register();
@@ -130,8 +107,17 @@ int RunGame(const toyfront::Options& o) {
         const std::filesystem::path dataDir =
             o.dataDir.empty() ? engine::SettingsStore::DefaultDataDir() : std::filesystem::path(o.dataDir);
         engine::Application::setPersistentDataPath(dataDir);
-        store = engine::SettingsStore::OpenFile(dataDir);
+        // A second game on the same profile waits a moment for the first to close, then shows
+        // the profile read-only rather than overwrite the other's progress.
+        engine::SettingsStore::OpenOptions storeOptions;
+        storeOptions.lockWait = std::chrono::seconds(3);
+        storeOptions.looksWhole = toyfront::PlayerData::LooksWhole;
+        store = engine::SettingsStore::OpenFile(dataDir, storeOptions);
         engine::Settings::Use(store.get());
+        if (store->isReadOnly())
+            toyfront::AdShow::AdAlert("进度不会被保存：" + store->readOnlyReason(),
+                                      "Progress is not being saved: " + store->readOnlyReason());
+        rt.GetSystem<toyfront::StopSignals>();
         rt.applicationQuitting += [] { engine::Settings::Save(); };
         // The profile lives for the whole run: the menus pick the side and the battle in it.
         if (!toyfront::GameSetup::CreateProfileStore()) {
@@ -187,5 +173,12 @@ int main(int argc, char** argv) {
         std::fputs(toyfront::Usage().c_str(), stdout);
         return 0;
     }
+    // Before anything runs: a screenshot into a missing folder would otherwise fail only after
+    // every frame has rendered, and a data directory that cannot hold files would run in memory.
+    if (const std::string problem = toyfront::CheckOptionPaths(*parsed.options); !problem.empty()) {
+        std::fprintf(stderr, "toyfront: %s\n", problem.c_str());
+        return 2;
+    }
+    toyfront::StopSignals::Install();
     return RunGame(*parsed.options);
 }

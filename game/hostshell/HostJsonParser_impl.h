@@ -6,6 +6,7 @@
 //
 // Only .cpp files include this header: nlohmann's types stay out of every game header.
 #include <cstddef>
+#include <cstdint>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -17,9 +18,10 @@ class HostJsonParser {
 public:
     // The parsed text, or nullopt with error set to one line: longer than maxBytes, holding a NUL
     // byte (the parser would stop there and ignore the rest), not JSON, or
-    // nested deeper than maxDepth (the top-level value is depth 1).
+    // nested deeper than maxDepth (the top-level value is depth 1), or holding more than
+    // maxValues values (members, elements and containers each count one).
     static std::optional<nlohmann::json> Parse(std::string_view text, std::size_t maxBytes, int maxDepth,
-                                               std::string& error);
+                                               std::string& error, std::size_t maxValues = SIZE_MAX);
 
     // One line of JSON text for a value built by the game; invalid UTF-8 in strings is replaced
     // rather than thrown on.

@@ -74,7 +74,7 @@ std::string LineJsonTransport::EncodeCall(const std::string& operation, const st
 }
 
 bool LineJsonTransport::DecodeMessage(const std::string& line, HostMessage& out, std::string& error) {
-    std::optional<json> parsed = HostJsonParser::Parse(line, kMaxLineBytes, 2, error);
+    std::optional<json> parsed = HostJsonParser::Parse(line, kMaxLineBytes, 2, error, kMaxLineValues);
     if (!parsed) return false;
     if (!parsed->is_object()) {
         error = std::string("a line should be a JSON object, not ") + HostJsonParser::TypeName(*parsed);

@@ -119,8 +119,8 @@ GameMenuController* BattleMenus::Build(GameScene* scene) {
         float x;
         engine::Ref<engine::Image>* slot;
         Color colour;
-    } markers[] = {{"Team1", -292, &menus->team1, sideColours[0]},
-                   {"Team2", 292, &menus->team2, sideColours[1]}};
+    } markers[] = {{"Team1", -272, &menus->team1, sideColours[0]},
+                   {"Team2", 272, &menus->team2, sideColours[1]}};
     for (const auto& m : markers) {
         GameObject* go = Child(gameMenu->transform(), m.name);
         Place(go, {0.5f, 1}, Vector2(m.x, -40), Vector2(40, 40));

@@ -1,14 +1,18 @@
 #include "game/menus/GameMenuController.h"
 
+#include <algorithm>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/battle/GameController.h"
 #include "game/hostshell/AdShow.h"
+#include "game/hostshell/ChannelObj.h"
 #include "game/hostshell/ClientIdeSystem.h"
 #include "game/panels/BrawnManager.h"
 #include "game/panels/LanguageManager.h"
@@ -52,6 +56,14 @@ void GameMenuController::OnDestroy() {
 }
 
 void GameMenuController::Start() {
+    // The joystick sits at the left edge: a safe-area inset from the host moves it in with the
+    // panels' content, so a notch never covers it.
+    engine::Ref<GameMenuController> self(this);
+    ClientIdeSystem::Control("onChannelInfo", ChannelCallback([self](const ChannelObj& channel) {
+                                 if (GameMenuController* me = self.get())
+                                     me->ApplySafeSize(channel.safeSize());
+                             }));
+
     PlayerData* pd = PlayerData::instance;
     if (!pd) return;
     if (pd->gameType == GameType::Sandbox) {
@@ -65,6 +77,17 @@ void GameMenuController::Start() {
     BrawnManager& bm = BrawnManager::Instance();
     bm.tempModeId = pd->gameType == GameType::Sandbox ? 2 : 1;
     if (pd->gameType == GameType::Deafult) bm.tempLevelId = pd->selectedBattleId + 1;
+}
+
+void GameMenuController::ApplySafeSize(int safeSize) {
+    engine::GameObject* stick = cameraControlJoystickGO.get();
+    auto* rt = stick ? engine::RectTransform::Of(stick->transform()) : nullptr;
+    if (!rt) return;
+    if (!_joystickRestKnown) {
+        _joystickRest = rt->anchoredPosition();
+        _joystickRestKnown = true;
+    }
+    rt->setAnchoredPosition(_joystickRest + engine::Vector2(static_cast<float>(std::max(safeSize, 0)), 0));
 }
 
 void GameMenuController::ShowMenu(int id) {

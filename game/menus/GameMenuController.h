@@ -18,6 +18,7 @@
 #include "engine/core/Coroutine.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
+#include "engine/math/Vector2.h"
 #include "engine/tween/Tween.h"
 #include "game/battle/BattleLinks.h"
 
@@ -103,6 +104,8 @@ public:
 
     // The panel shown as the result: its reward label and x2 button join the lists above.
     void AdoptResultPanel(engine::Text* rewardLabel, engine::GameObject* x2Button);
+    // Moves the camera joystick in from the left edge by the host's safe-area inset (canvas units).
+    void ApplySafeSize(int safeSize);
 
     void Awake() override;
     void Start() override;
@@ -111,6 +114,8 @@ public:
 private:
     void WriteReward();
     engine::Tween _rewardTween;
+    engine::Vector2 _joystickRest;
+    bool _joystickRestKnown = false;
     bool _linked = false;
 };
 

@@ -70,7 +70,7 @@ void GetCoinsPanel::BuildTemplate(engine::GameObject& root) {
 
     PopupLook::AddIcon(window, "Icon", engine::IconKind::Coin, Vector2(-70, 50), 96, PopupLook::kGold);
     PopupLook::AddValue(window, "Amount", Vector2(60, 50), Vector2(200, 70), 52, PopupLook::kGoldText)
-        ->setText("+" + std::to_string(kVideoReward));
+        ->setText(std::string(1, '+').append(std::to_string(kVideoReward)));
     PanelTemplates::AddLabel(window, "Tip", Vector2(0, -40), Vector2(540, 50), "观看视频领取1000金币",
                              "Watch a video to get 1000 coins", 28);
 

@@ -142,7 +142,7 @@ void LevelPanel::BuildTemplate(engine::GameObject& root) {
             // Child 0 the number, child 1 the lock.
             L::AddValue(b->transform(), "Number", Vector2(0, 10), Vector2(130, 90), 60)
                 ->setText(std::to_string(level));
-            L::AddIcon(b->transform(), engine::IconKind::Lock, Vector2(0, 0), Vector2(72, 72), L::kGold)
+            L::AddIcon(b->transform(), engine::IconKind::Lock, Vector2(44, 50), Vector2(40, 40), L::kGold)
                 ->gameObject()
                 ->setName("Lock");
             for (int s = 0; s < 3; ++s)

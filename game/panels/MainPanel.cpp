@@ -287,7 +287,7 @@ void MainPanel::BuildTemplate(engine::GameObject& root) {
     }
 
     // Title and the two ways into battle, in the middle.
-    PanelTemplates::AddLabel(form, "Title", Vector2(0, 150), Vector2(700, 100), "玩具前线", "TOYFRONT", 84,
+    PanelTemplates::AddLabel(form, "Title", Vector2(0, 140), Vector2(760, 110), "玩具前线", "TOYFRONT", 64,
                              L::kGold);
     engine::Button* campaign = L::AddTextButton(form, "PlayModeOneBtn", Vector2(-170, -20), Vector2(300, 130),
                                                 L::kGreen, "战役", "CAMPAIGN", 40);
@@ -303,6 +303,13 @@ void MainPanel::BuildTemplate(engine::GameObject& root) {
     engine::Button* soldiers = L::AddTextButton(form, "ShopBtn", Vector2(0, -170), Vector2(300, 80),
                                                 L::kPanelBlue, "士兵升级", "SOLDIERS", 30);
     panel->shopBtn = soldiers;
+    // The classic campaign menus: the second way through the game, over the same profile.
+    engine::Button* classic = L::AddTextButton(form, "ClassicBtn", Vector2(0, -262), Vector2(300, 64), L::kOrange,
+                                               "经典战役", "CLASSIC CAMPAIGN", 26);
+    classic->onClick += [] {
+        if (engine::SceneManager::HasScene(kClassicMenuScene)) engine::SceneManager::LoadScene(kClassicMenuScene);
+        PanelSound::Play(PanelSound::kButton);
+    };
 }
 
 }  // namespace toyfront

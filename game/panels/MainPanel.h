@@ -24,6 +24,8 @@ namespace toyfront {
 class MainPanel final : public BasePanel {
 public:
     static constexpr const char* kUnlockSandboxTag = "unLockSandBoxMode";
+    // Where the classic campaign button leads.
+    static constexpr const char* kClassicMenuScene = "menu";
 
     engine::Ref<engine::Text> coins;
     engine::Ref<engine::Text> brawns;

@@ -36,20 +36,20 @@ void RateUsPanel::Init() {
 void RateUsPanel::BuildTemplate(engine::GameObject& root) {
     auto* panel = root.AddComponent<RateUsPanel>();
     engine::Transform* form = PanelTemplates::BuildPanelFrame(root, *panel)->transform();
-    constexpr float kHeight = 400;
+    constexpr float kHeight = 450;
     engine::Transform* window = PopupLook::AddWindow(form, Vector2(640, kHeight));
     PopupLook::AddRibbon(window, kHeight, PopupLook::kGold, "给我们评分", "RATE US");
 
     for (int i = 0; i < 5; ++i)
-        PopupLook::AddIcon(window, "Star", engine::IconKind::Star, Vector2(-140.f + 70.f * i, 100), 60,
+        PopupLook::AddIcon(window, "Star", engine::IconKind::Star, Vector2(-140.f + 70.f * i, 122), 60,
                            PopupLook::kGold);
-    PanelTemplates::AddLabel(window, "Question", Vector2(0, 30), Vector2(580, 44), "喜欢玩具前线吗?",
+    PanelTemplates::AddLabel(window, "Question", Vector2(0, 54), Vector2(580, 44), "喜欢玩具前线吗?",
                              "Enjoying Toyfront?", 32);
-    PanelTemplates::AddLabel(window, "Ask", Vector2(0, -16), Vector2(580, 40), "花一点时间给我们评分吧",
+    PanelTemplates::AddLabel(window, "Ask", Vector2(0, 10), Vector2(580, 40), "花一点时间给我们评分吧",
                              "Please take a moment to rate it", 24, Color(0.8f, 0.86f, 0.95f, 1));
 
     engine::Button* rate =
-        PopupLook::AddPillButton(window, "RateBtn", Vector2(0, -90), Vector2(300, 76), PopupLook::kGreen,
+        PopupLook::AddPillButton(window, "RateBtn", Vector2(0, -68), Vector2(300, 76), PopupLook::kGreen,
                                  "去评分", "Rate now", 32, true, engine::IconKind::Star);
     rate->gameObject()->AddComponent<ButtonScaler>();
     panel->rateBtn = rate;

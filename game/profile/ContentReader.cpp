@@ -101,6 +101,10 @@ void ContentReader::Fail(const std::string& problem) const {
 }
 
 void ContentReader::ExpectObject(std::initializer_list<const char*> allowed) const {
+    ExpectObject(std::vector<const char*>(allowed));
+}
+
+void ContentReader::ExpectObject(const std::vector<const char*>& allowed) const {
     if (!J(_node).is_object()) Fail("expected an object, got " + TypeName(J(_node)));
     for (auto it = J(_node).begin(); it != J(_node).end(); ++it) {
         const std::string& k = it.key();

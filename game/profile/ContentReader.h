@@ -54,6 +54,7 @@ public:
     // The node must be an object whose keys are all in `allowed` (keys starting with '_' are
     // comments and always allowed).
     void ExpectObject(std::initializer_list<const char*> allowed) const;
+    void ExpectObject(const std::vector<const char*>& allowed) const;
     bool Has(const char* key) const;
     ContentReader Child(const char* key) const;  // required member
     ContentReader Element(std::size_t index) const;

@@ -14,8 +14,8 @@ namespace {
 
 class TreeBuilder final : public nlohmann::json_sax<json> {
 public:
-    TreeBuilder(std::string_view text, json& root, int maxDepth)
-        : _text(text), _root(root), _maxDepth(maxDepth) {}
+    TreeBuilder(std::string_view text, json& root, int maxDepth, std::size_t maxValues)
+        : _text(text), _root(root), _maxDepth(maxDepth), _maxValues(maxValues) {}
 
     bool null() override { return Put(json(nullptr)); }
     bool boolean(bool v) override { return Put(json(v)); }
@@ -57,9 +57,11 @@ public:
             // An open array holds its open child already; the innermost one is reading the next.
             const bool innermost = i + 1 == _frames.size();
             if (f.node->is_array())
-                path += "[" + std::to_string(innermost ? f.node->size() : f.node->size() - 1) + "]";
+                path.append("[")
+                    .append(std::to_string(innermost ? f.node->size() : f.node->size() - 1))
+                    .append("]");
             else if (f.key)
-                path += "." + *f.key;
+                path.append(".").append(*f.key);
         }
         return path;
     }
@@ -82,7 +84,9 @@ private:
         return "line " + std::to_string(lines + 1) + ", column " + std::to_string(column);
     }
 
-    static std::string Shortened(const std::string& s) { return s.size() > 40 ? s.substr(0, 40) + "..." : s; }
+    static std::string Shortened(const std::string& s) {
+        return s.size() > 40 ? s.substr(0, 40).append("...") : s;
+    }
 
     // Places a finished value in the open container, or as the root; returns where it now lives.
     json* Place(json&& value) {
@@ -101,7 +105,15 @@ private:
         return &slot;
     }
 
+    // Counts one more value; false once there are too many.
+    bool Count() {
+        if (++_values <= _maxValues) return true;
+        _problem = "holds more than " + std::to_string(_maxValues) + " values";
+        return false;
+    }
+
     bool Put(json&& value) {
+        if (!Count()) return false;
         Place(std::move(value));
         // The member is read; the path no longer names it.
         if (!_frames.empty() && _frames.back().node->is_object()) _frames.back().key.reset();
@@ -113,6 +125,7 @@ private:
             _problem = "nested deeper than " + std::to_string(_maxDepth) + " levels";
             return false;
         }
+        if (!Count()) return false;
         json* node = Place(std::move(container));
         _frames.push_back(Frame{node, std::nullopt});
         return true;
@@ -127,15 +140,18 @@ private:
     std::string_view _text;
     json& _root;
     int _maxDepth;
+    std::size_t _maxValues;
+    std::size_t _values = 0;
     std::vector<Frame> _frames;
     std::string _problem;
 };
 
 }  // namespace
 
-bool JsonTreeParser::Parse(std::string_view text, int maxDepth, json& out, Failure& failure) {
+bool JsonTreeParser::Parse(std::string_view text, int maxDepth, json& out, Failure& failure,
+                           std::size_t maxValues) {
     json root;
-    TreeBuilder builder(text, root, maxDepth);
+    TreeBuilder builder(text, root, maxDepth, maxValues);
     bool ok = false;
     try {
         ok = json::sax_parse(text.data(), text.data() + text.size(), &builder,

@@ -7,7 +7,10 @@
 // parse_error. This parser builds the tree itself from the SAX events instead: nesting is refused
 // as soon as it passes the limit, and every failure comes back as the JSON path of the value being
 // read plus one line saying what is wrong with it.
+//
+// Only .cpp files include this header: nlohmann's types stay out of every game header.
 #include <cstddef>
+#include <cstdint>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
@@ -21,9 +24,11 @@ public:
         std::string problem;  // "number 1e400 is out of range (line 1, column 12)", ...
     };
 
-    // At most maxDepth arrays and objects may be open at once (the outermost counts as one).
-    // Returns false with `failure` filled when the text is no JSON value or nests too deep.
-    static bool Parse(std::string_view text, int maxDepth, nlohmann::json& out, Failure& failure);
+    // At most maxDepth arrays and objects may be open at once (the outermost counts as one), and
+    // the text may hold at most maxValues values (every member, element and container counts).
+    // Returns false with `failure` filled when the text is no JSON value or passes a limit.
+    static bool Parse(std::string_view text, int maxDepth, nlohmann::json& out, Failure& failure,
+                      std::size_t maxValues = SIZE_MAX);
 };
 
 }  // namespace toyfront

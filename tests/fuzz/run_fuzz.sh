@@ -15,6 +15,7 @@ sources=(
   "$root/game/hostshell/TarnelNaviteAdData.cpp"
   "$root/game/hostshell/HostJson.cpp"
   "$root/game/hostshell/HostJsonParser.cpp"
+  "$root/game/profile/JsonTreeParser.cpp"
   "$root/game/hostshell/Channel.cpp"
   "$root/game/hostshell/Platform.cpp"
   "$root/game/hostshell/NativeAdPlan.cpp"

@@ -125,7 +125,7 @@ TEST_F(HomeTest, TheUnlockVideoOpensTheSandboxForGoodOnlyWhenWatched) {
     EXPECT_FALSE(Locked(again)) << "stored: the next start shows it open";
 }
 
-TEST_F(HomeTest, ButtonsOpenTheirPanels) {
+TEST_F(HomeTest, EveryTileOpensItsPanelWithTheButtonSound) {
     engine::Settings::SetInt("KorvessaPackGetState", 1);
     MainPanel* home = Home();
     struct Row {

@@ -43,11 +43,18 @@
 
 namespace toyfront::test {
 
-// A panel of another part of the game, standing in under its own name.
+// A panel of another part of the game, standing in under its own name, with a close button.
 class StandInPanel : public BasePanel {
 public:
-    static void Fill(BasePanel& panel, engine::GameObject& root) {
-        PanelTemplates::BuildPanelFrame(root, panel);
+    engine::Ref<engine::Button> closeBtn;
+    void Init() override {
+        const std::string key = UIManager::ShortName(typeid(*this));
+        if (engine::Button* b = closeBtn.get()) b->onClick += [key] { UIManager::Instance().HidePanel(key); };
+    }
+    static void Fill(StandInPanel& panel, engine::GameObject& root) {
+        engine::Transform* form = PanelTemplates::BuildPanelFrame(root, panel)->transform();
+        panel.closeBtn =
+            PanelTemplates::AddButton(form, "CloseBtn", {0, 0}, {120, 80}, engine::Color::white());
     }
 };
 #define TOYFRONT_STAND_IN(Name)                                                                 \

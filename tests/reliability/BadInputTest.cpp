@@ -13,7 +13,7 @@
 #include "game/panels/LanguageNameTable.h"
 #include "game/profile/BattleLimits.h"
 #include "game/profile/GameContent.h"
-#include "game/profile/JsonTreeParser.h"
+#include "game/profile/JsonTreeParser_impl.h"
 #include "game/scenes/BattleSimulator.h"
 #include "game/scenes/GameSetup.h"
 #include "tests/support/TempDir.h"
@@ -150,6 +150,21 @@ TEST(BadInputTest, WhatCannotFinishIsRefusedWithTheReason) {
     EXPECT_EQ(error,
               "army.json: $: lists 100000 units; an army file may place at most 400 (200 a team, the most a "
               "battle can carry)");
+}
+
+TEST(BadInputTest, AHostLineOfThousandsOfValuesIsRefusedUnread) {
+    std::string line = R"({"method":"callMsg","argument":"1")";
+    for (int i = 0; i < 2000; ++i) line += ",\"k" + std::to_string(i) + "\":1";
+    line += "}";
+    std::string error;
+    EXPECT_FALSE(ReadHostLine(line, error));
+    EXPECT_EQ(error, "$.k1021: holds more than 1024 values");
+
+    // Up to the limit the members the message does not use are ignored, as ever.
+    std::string fits = R"({"method":"callMsg","argument":"1")";
+    for (int i = 0; i < 1000; ++i) fits += ",\"k" + std::to_string(i) + "\":1";
+    fits += "}";
+    EXPECT_TRUE(ReadHostLine(fits, error)) << error;
 }
 
 TEST(BadInputTest, ABattleBeyondTheCapsIsRefusedBeforeItStarts) {

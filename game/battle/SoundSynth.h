@@ -1,8 +1,9 @@
 #pragma once
 // Makes the game's sounds in code, so it needs no downloaded assets: weapon shots, explosions,
-// engine loops, interface cues, jingles and two music loops. Every clip is 22050 Hz mono and
-// comes out the same, bit for bit, on every call: noise is drawn from a generator seeded by the
-// kind, never from engine::Random, so making sounds does not disturb a seeded battle.
+// engine loops, interface cues, jingles and two music loops. The recipes live here and are built
+// from the engine's synthesis blocks (engine/audio/SynthBlocks.h). Every clip is 22050 Hz mono
+// and comes out the same, bit for bit, on every call: noise is drawn from a generator seeded by
+// the kind, never from engine::Random, so making sounds does not disturb a seeded battle.
 //
 //   SoundSynth::RegisterAll({{SoundKind::UiButton, "Sounds/Button"},
 //                            {SoundKind::RifleShot, "Sounds/Rifle"}});
@@ -13,15 +14,18 @@
 #include <string>
 #include <string_view>
 
-#include "engine/audio/SoundKind.h"
+#include "engine/audio/SynthBlocks.h"
+#include "game/battle/SoundKind.h"
 
 namespace engine {
-
 class AudioClip;
+}
+
+namespace toyfront {
 
 class SoundSynth {
 public:
-    static constexpr int kSampleRate = 22050;  // hertz
+    static constexpr int kSampleRate = engine::synth::kSampleRate;  // hertz
 
     struct Entry {
         SoundKind kind;
@@ -29,7 +33,7 @@ public:
     };
 
     // A fresh clip of that kind, named after it; null (with an error) for a value outside the enum.
-    static std::shared_ptr<AudioClip> Make(SoundKind kind);
+    static std::shared_ptr<engine::AudioClip> Make(SoundKind kind);
     // Every kind, in declaration order.
     static std::span<const SoundKind> Kinds();
     // "RifleShot" for SoundKind::RifleShot; empty for a value outside the enum.
@@ -43,4 +47,4 @@ public:
     static int RegisterAll(std::span<const Entry> table);
 };
 
-}  // namespace engine
+}  // namespace toyfront

@@ -1,7 +1,8 @@
 #pragma once
 // A battle scene in a fresh runtime with the shipped content, a settings store in memory and
 // recorders in place of the subsystems the battle calls (HUD, menus, cameras, placement, rate
-// prompt), so tests can see those calls.
+// prompt), so tests can see those calls. Built on BattleSession, which every battle-scene test
+// shares.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -23,6 +24,7 @@
 #include "game/profile/PlayerData.h"
 #include "game/scenes/BattleScene.h"
 #include "game/scenes/GameSetup.h"
+#include "tests/support/BattleSession.h"
 
 namespace toyfront::test {
 
@@ -56,27 +58,21 @@ struct Recorder : BattleLinks::Hud, BattleLinks::Menus, BattleLinks::Cameras, Ba
     }
 };
 
-class BattleTest : public ::testing::Test {
+class BattleTest : public ::testing::Test, protected BattleSession {
 protected:
-    static void SetUpTestSuite() {
-        if (!GameSetup::hasContent()) {
-            std::string error;
-            ASSERT_TRUE(GameSetup::LoadContent(TOYFRONT_CONTENT_DIR, error)) << error;
-        }
-    }
+    static void SetUpTestSuite() { LoadContentOnce(); }
 
     void SetUp() override {
-        engine::Settings::Use(store.get());
+        UseStore();
         engine::Random::InitState(12345);
         runtime = std::make_unique<engine::Runtime>();
-        pd = GameSetup::Install();
-        ASSERT_NE(pd, nullptr);
+        ASSERT_NE(Install(*runtime), nullptr);
     }
 
     void TearDown() override {
         Unlink();
         runtime.reset();
-        engine::Settings::Use(nullptr);
+        ReleaseStore();
         BattleScene::options() = BattleScene::Options{};
     }
 
@@ -113,14 +109,8 @@ protected:
 
     // Loads the battle scene in the given mode and runs its first frame (every Start).
     void Load(GameType mode, int side = 0, int enemy = 1, int mission = 0) {
-        pd->gameType = mode;
-        pd->selectedCountry = side;
-        pd->enemyCountry = enemy;
-        pd->selectedBattleId = mission;
-        engine::SceneManager::LoadScene(BattleScene::kName);
-        gc = GameController::instance;
-        ASSERT_NE(gc, nullptr);
-        bc = gc->botController;
+        ASSERT_NO_FATAL_FAILURE(
+            BattleSession::Load({.mode = mode, .side = side, .enemy = enemy, .mission = mission}));
         runtime->Step(runtime->frameSeconds());
     }
 
@@ -147,17 +137,7 @@ protected:
         return -1;
     }
 
-    void RunSeconds(float gameSeconds) {
-        const double end = engine::Time::timeAsDouble() + gameSeconds - 1e-6;
-        while (engine::Time::timeAsDouble() < end) runtime->Step(runtime->frameSeconds());
-    }
-    void RunFrames(int n) { runtime->RunFrames(n); }
-
-    std::unique_ptr<engine::SettingsStore> store = engine::SettingsStore::InMemory();
     std::unique_ptr<engine::Runtime> runtime;
-    PlayerData* pd = nullptr;
-    GameController* gc = nullptr;
-    BotController* bc = nullptr;
     Recorder rec;
 };
 

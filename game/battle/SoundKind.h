@@ -1,6 +1,6 @@
 #pragma once
-// The sounds SoundSynth can make. The game maps them to resource paths of its own choosing.
-namespace engine {
+// The sounds SoundSynth can make. SoundLibrary maps them to the game's resource paths.
+namespace toyfront {
 
 enum class SoundKind {
     // One shot per weapon class.
@@ -34,4 +34,4 @@ enum class SoundKind {
     BattleMusicLoop,
 };
 
-}  // namespace engine
+}  // namespace toyfront

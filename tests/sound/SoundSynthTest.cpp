@@ -3,19 +3,22 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
-#include "engine/audio/SoundSynth.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Runtime.h"
+#include "game/battle/SoundSynth.h"
 
 using namespace engine;
+using toyfront::SoundKind;
+using toyfront::SoundSynth;
 
 namespace {
 
@@ -182,4 +185,51 @@ TEST(SoundSynthTest, RegisterAllPutsClipsAtTheGamesPaths) {
     EXPECT_EQ(Resources::Load<AudioClip>("Sounds/Tap")->name(), "UiTap");
     EXPECT_EQ(Resources::Load<AudioClip>("Sounds/ButtonAgain"), button) << "made once, shared";
     EXPECT_FALSE(Resources::Has<AudioClip>("Sounds/Bogus"));
+}
+
+// The exact bytes of every sound, pinned: a change to a recipe or to a building block it uses
+// (filters, oscillators, the noise generator) shows here, so a sound never changes by accident.
+// FNV-1a over the samples as stored.
+TEST(SoundSynthTest, EverySoundKeepsItsBytes) {
+    struct Pin {
+        SoundKind kind;
+        std::uint64_t digest;
+    };
+    const Pin pins[] = {
+        {SoundKind::RifleShot, 0x7c87ad487eaf41e9ULL},
+        {SoundKind::MachineGunShot, 0x9e4e2c4ab41a6fd3ULL},
+        {SoundKind::PistolShot, 0x430f26bb2803f7b2ULL},
+        {SoundKind::GrenadeLauncherShot, 0x279806bb02ce54aeULL},
+        {SoundKind::FlamethrowerShot, 0xf2540e18e90af9a1ULL},
+        {SoundKind::RocketShot, 0x45643da92b4f09e7ULL},
+        {SoundKind::ShotgunShot, 0x791c27233c0116d0ULL},
+        {SoundKind::MinigunShot, 0x76f37d09231f4d12ULL},
+        {SoundKind::TankCannonShot, 0x3e67ce2150c99364ULL},
+        {SoundKind::ArtilleryShot, 0x2f67e574bf013cf8ULL},
+        {SoundKind::PlaneGunShot, 0x20b4e2f29de183fbULL},
+        {SoundKind::BombDrop, 0x6f073464e99954bbULL},
+        {SoundKind::GroundExplosion, 0x8a4489682328ff94ULL},
+        {SoundKind::AirExplosion, 0x98a078dab3ae2673ULL},
+        {SoundKind::TankEngineLoop, 0xce43c54639f50477ULL},
+        {SoundKind::PlaneEngineLoop, 0x05e2d65f541ff407ULL},
+        {SoundKind::UiTap, 0xbab5a3af7669e8f4ULL},
+        {SoundKind::UiButton, 0xbc732e3b7515f630ULL},
+        {SoundKind::GameStart, 0x8cdf54d50553779aULL},
+        {SoundKind::UnitSpawn, 0xda493e7a094655b9ULL},
+        {SoundKind::VictoryJingle, 0xfe9190baf1e1cd55ULL},
+        {SoundKind::DefeatJingle, 0x250e66026c86c199ULL},
+        {SoundKind::MenuMusicLoop, 0x91aecdf3d4c153f4ULL},
+        {SoundKind::BattleMusicLoop, 0x20959f4a37bcfe7dULL},
+    };
+    auto digest = [](const std::vector<float>& d) {
+        std::uint64_t h = 0xcbf29ce484222325ULL;
+        const auto* p = reinterpret_cast<const unsigned char*>(d.data());
+        for (std::size_t i = 0; i < d.size() * sizeof(float); ++i) h = (h ^ p[i]) * 0x100000001b3ULL;
+        return h;
+    };
+    ASSERT_EQ(std::size(pins), SoundSynth::Kinds().size()) << "every kind is pinned";
+    for (const Pin& p : pins) {
+        SCOPED_TRACE(std::string(SoundSynth::Name(p.kind)));
+        EXPECT_EQ(digest(SoundSynth::Make(p.kind)->data()), p.digest);
+    }
 }
