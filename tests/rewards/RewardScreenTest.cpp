@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Random.h"
@@ -81,6 +82,7 @@ protected:
     void Start() {
         rt = std::make_unique<engine::Runtime>();
         rt->GetSystem<engine::RenderSystem>().setMsaaSamples(1);
+        rt->GetSystem<engine::RenderSystem>().setScreenSize({kWidth, kHeight});
         engine::Settings::Use(store.get());
         engine::Settings::DeleteAll();
         engine::Time::setTimeScale(1);
@@ -217,6 +219,10 @@ TEST_F(RewardScreenTest, EveryPanelInEnglishAndChinese) {
 // The wheel at rest after a spin: the pixel just below the pointer has the colour of the sector
 // that was paid (coins gold, stamina red).
 TEST_F(RewardScreenTest, TheTurntableShowsThePaidSectorUnderItsPointer) {
+    std::function<void()> closeNotice;
+    RewardNotice::showRoute = [&](int, int, std::function<void()> cellBack) {
+        closeNotice = std::move(cellBack);
+    };
     TurnPanel* p = UIManager::Instance().ShowPanel<TurnPanel>();
     rt->RunFrames(30);
     for (int spin = 0; spin < 3; ++spin) {
@@ -224,20 +230,20 @@ TEST_F(RewardScreenTest, TheTurntableShowsThePaidSectorUnderItsPointer) {
         p->PlayTurn();
         rt->RunFrames(260);
         const FrameCapture f = Frame(spin == 0 ? "turntable-spun.png" : "turntable-spun-again.png");
-        const Rect wheel = ScreenRect(p->turnTable.get()->transform());
-        // A point on the wheel's vertical through its centre, a fifth of its height below the top.
+        // The rim around the wheel does not turn: its rectangle places the wheel on the screen.
+        const Rect wheel = ScreenRect(p->turnTable.get()->transform()->parent()->Find("Rim"));
+        // A point on the wheel's vertical through its centre, between the hub and the sector's
+        // prize picture and figure.
         const int x = static_cast<int>(wheel.x + wheel.width / 2);
-        const int y = static_cast<int>(wheel.yMax() - wheel.height * 0.2f);
+        const int y = static_cast<int>(wheel.yMax() - wheel.height * 0.36f);
         const Color px = f.GetPixel(x, y);
         const Color want = RewardArt::SectorColor(p->dwId);
         EXPECT_NEAR(px.r, want.r, 0.08f) << "sector " << p->dwId;
         EXPECT_NEAR(px.g, want.g, 0.08f) << "sector " << p->dwId;
         EXPECT_NEAR(px.b, want.b, 0.08f) << "sector " << p->dwId;
-        // Free the wheel for the next spin, as closing the notice does.
-        p->Drawflag = true;
-        RewardNotice::ResetRoutes();
-        p->OnTurnFinished();  // pays once more through the immediate route, which closes at once
-        RewardNotice::showRoute = [](int, int, std::function<void()>) {};
+        // Close the notice, which frees the wheel for the next spin.
+        ASSERT_TRUE(closeNotice);
+        std::exchange(closeNotice, nullptr)();
     }
 }
 
