@@ -16,6 +16,7 @@
 #include "game/panels/ButtonScaler.h"
 #include "game/panels/LoadScene.h"
 #include "game/panels/MenuLayout.h"
+#include "game/panels/PackPanel.h"
 #include "game/panels/PanelSound.h"
 #include "game/panels/PanelTemplates.h"
 #include "game/panels/SelectSoldierPanel.h"
@@ -90,7 +91,7 @@ void MainPanel::Init() {
     OpenByKey(coinsBtn, "GetCoinsPanel");
     OpenByKey(signBtn, "SignPanel");
     OpenByKey(turnBtn, "TurnPanel");
-    OpenByKey(packBtn, "PackPanel");
+    Open<PackPanel>(packBtn);
     OpenByKey(girdBtn, "GirdPanel");
     OpenByKey(skinBtn, "SkinShopPanel");
     OpenByKey(luckyBtn, "FDYPanel");

@@ -5,6 +5,7 @@
 #include "game/panels/LoadPanel.h"
 #include "game/panels/LogoutPanel.h"
 #include "game/panels/MainPanel.h"
+#include "game/panels/PackPanel.h"
 #include "game/panels/PanelTemplates.h"
 #include "game/panels/SelectPanel.h"
 #include "game/panels/SelectSoldierPanel.h"
@@ -27,6 +28,7 @@ void MenuPanelTemplates::Register() {
     PanelTemplates::RegisterPanel("SettingPanel", &SettingPanel::BuildTemplate);
     PanelTemplates::RegisterPanel("ExitPanel", &ExitPanel::BuildTemplate);
     PanelTemplates::RegisterPanel("LogoutPanel", &LogoutPanel::BuildTemplate);
+    PanelTemplates::RegisterPanel("PackPanel", &PackPanel::BuildTemplate);
 }
 
 }  // namespace toyfront

@@ -10,7 +10,6 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/hostshell/TarnADMask.h"
-#include "game/hostshell/TarnOperateFunction.h"
 #include "game/hostshell/TarnPrivacyPolicy.h"
 #include "game/panels/LoadHomeScene.h"
 #include "game/panels/LoadScene.h"
@@ -122,9 +121,6 @@ void PlayLoopScenes::BuildStart() {
 void PlayLoopScenes::BuildMenu() {
     GameObject* scene = GameObject::Create("MenuScene");
     scene->AddComponent<MenuScene>();
-    // The promotions the host may offer on the menu; their panels come with a later build, and
-    // until then an offer does nothing.
-    scene->AddComponent<TarnOperateFunction>();
     BuildAdvertMask();
 }
 

@@ -3,7 +3,8 @@
 // (0: loading screen and privacy consent), "MenuScene" (1: home), "LoadScene" (3: into a battle)
 // and "LoadHomeScene" (4: back home). The battle scene "GameScene" (2) is BattleScene's. Each scene
 // carries its start-up component and the host-shell widgets that belong to it: the consent screen
-// on the start scene, the promotion opener and the advert mask on the menu scene.
+// on the start scene, the advert mask on the menu scene (the promotion opener lives for the whole
+// run, see PromotionStartup).
 namespace toyfront {
 
 class PlayLoopScenes {

@@ -4,6 +4,7 @@
 #include "game/panels/BrawnPanel.h"
 #include "game/panels/MainPanel.h"
 #include "game/panels/MenuScene.h"
+#include "game/panels/PackPanel.h"
 #include "game/panels/SelectSoldierPanel.h"
 #include "game/panels/SettingPanel.h"
 #include "tests/playloop/PlayLoopFixture.h"
@@ -190,6 +191,42 @@ TEST_F(HomeTest, TheStaminaVideoRefreshesTheHomeCount) {
     Frames(2);
     EXPECT_EQ(TextOf(home->brawns), "20/10");
     EXPECT_FALSE(Active(home->brawnsTime.get())) << "no timer above the maximum";
+}
+
+TEST_F(HomeTest, TheStarterPackPaysOnceForAWatchedVideo) {
+    MainPanel* home = Home();
+    PackPanel* pack = Panel<PackPanel>();
+    ASSERT_NE(pack, nullptr);
+    Seconds(0.4f);
+    Click(pack->getPackBtn);
+    EXPECT_TRUE(Called({"TestADShowVideo", "GetPackItem"}));
+    host->Send("callFail", "closed");
+    Frames(2);
+    EXPECT_EQ(LastAlert(), "Failed to obtain Package!");
+    EXPECT_EQ(brawn().Coins(), 0);
+    EXPECT_TRUE(Active(pack->getPackBtn.get())) << "another try";
+
+    Click(pack->getPackBtn);
+    host->Send("callMsg", "watched");
+    host->Send("callMsg", "watched");  // a repeated answer pays nothing more
+    Frames(3);
+    EXPECT_EQ(brawn().Coins(), 2000);
+    EXPECT_EQ(brawn().Brawns(), 70) << "the pack may pass the regeneration cap";
+    EXPECT_EQ(TextOf(home->coins), "2000");
+    EXPECT_EQ(TextOf(home->brawns), "70/10");
+    EXPECT_FALSE(Active(pack->getPackBtn.get()));
+    EXPECT_TRUE(Shown("TipsPanel"));
+    EXPECT_TRUE(Shown("PackPanel")) << "open until closed";
+
+    ui().HidePanel<PackPanel>();
+    ui().HidePanel("TipsPanel");
+    ui().HidePanel<MainPanel>();
+    Seconds(0.6f);
+    Home();
+    EXPECT_FALSE(Live("PackPanel")) << "taken: the menu no longer opens it";
+    Click(Panel<MainPanel>()->packBtn);
+    ASSERT_TRUE(Shown("PackPanel"));
+    EXPECT_FALSE(Active(Panel<PackPanel>()->getPackBtn.get())) << "the get button stays hidden";
 }
 
 }  // namespace

@@ -5,9 +5,6 @@
 // for the stamina timer. The settings store is in memory, or a file store in dataDir when a test
 // relaunches (Relaunch() ends the runtime the way quitting does and starts a fresh one on the same
 // files).
-//
-// Stand-ins for the panels another part of the game brings (the starter pack, the coin pop-up,
-// the result panels, pause): probe panels under their names, so the menu's calls to them show.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -43,32 +40,6 @@
 
 namespace toyfront::test {
 
-// A panel of another part of the game, standing in under its own name, with a close button.
-class StandInPanel : public BasePanel {
-public:
-    engine::Ref<engine::Button> closeBtn;
-    void Init() override {
-        const std::string key = UIManager::ShortName(typeid(*this));
-        if (engine::Button* b = closeBtn.get()) b->onClick += [key] { UIManager::Instance().HidePanel(key); };
-    }
-    static void Fill(StandInPanel& panel, engine::GameObject& root) {
-        engine::Transform* form = PanelTemplates::BuildPanelFrame(root, panel)->transform();
-        panel.closeBtn =
-            PanelTemplates::AddButton(form, "CloseBtn", {0, 0}, {120, 80}, engine::Color::white());
-    }
-};
-#define TOYFRONT_STAND_IN(Name)                                                                 \
-    class Name final : public StandInPanel {                                                    \
-    public:                                                                                     \
-        static void Build(engine::GameObject& root) { Fill(*root.AddComponent<Name>(), root); } \
-    };
-TOYFRONT_STAND_IN(PackPanel)
-TOYFRONT_STAND_IN(GetCoinsPanel)
-TOYFRONT_STAND_IN(WinPanel)
-TOYFRONT_STAND_IN(LostPanel)
-TOYFRONT_STAND_IN(PausePanel)
-#undef TOYFRONT_STAND_IN
-
 class PlayLoopFixture : public ::testing::Test {
 protected:
     using Call = ScriptedHost::CallRecord;
@@ -96,7 +67,6 @@ protected:
         host = &HostBridge::Of(*rt).Use<ScriptedHost>();
         ClientIdeMessage::Create();
         PanelTemplates::Register();
-        RegisterStandIns();
         pd = GameSetup::Install();
         PlayLoopScenes::Register();
         BrawnManager::Instance().clock = [this] { return now; };
@@ -115,14 +85,6 @@ protected:
     void Relaunch() {
         Shutdown();
         Launch();
-    }
-
-    virtual void RegisterStandIns() {
-        PanelTemplates::RegisterPanel("PackPanel", &PackPanel::Build);
-        PanelTemplates::RegisterPanel("GetCoinsPanel", &GetCoinsPanel::Build);
-        PanelTemplates::RegisterPanel("WinPanel", &WinPanel::Build);
-        PanelTemplates::RegisterPanel("LostPanel", &LostPanel::Build);
-        PanelTemplates::RegisterPanel("PausePanel", &PausePanel::Build);
     }
 
     UIManager& ui() { return UIManager::Instance(); }

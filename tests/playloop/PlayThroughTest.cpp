@@ -13,6 +13,7 @@
 #include "game/panels/GamePanel.h"
 #include "game/panels/LevelPanel.h"
 #include "game/panels/MainPanel.h"
+#include "game/panels/PackPanel.h"
 #include "game/panels/SelectPanel.h"
 #include "game/panels/SelectSoldierPanel.h"
 #include "game/panels/SoldierEnitty.h"
