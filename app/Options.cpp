@@ -1,6 +1,12 @@
 #include "app/Options.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <charconv>
+#include <cstring>
+#include <filesystem>
 #include <limits>
 
 namespace toyfront {
@@ -44,7 +50,56 @@ std::string Quoted(std::string_view s) {
     return out;
 }
 
+// Whether a file can be made in dir: 0, or the errno of the attempt.
+int ProbeFiles(const std::filesystem::path& dir) {
+    const std::filesystem::path probe = dir / (".toyfront-probe-" + std::to_string(::getpid()));
+    const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) return errno;
+    ::close(fd);
+    ::unlink(probe.c_str());
+    return 0;
+}
+
+std::string CheckDataDir(const std::string& given) {
+    namespace fs = std::filesystem;
+    const fs::path dir(given);
+    std::error_code ec;
+    if (fs::exists(dir, ec) && !fs::is_directory(dir, ec))
+        return "--data-dir " + Quoted(given) + " is not a directory";
+    fs::create_directories(dir, ec);
+    if (ec) return "--data-dir " + Quoted(given) + " cannot be created (" + ec.message() + ")";
+    // A disk that is read-only or full still shows the profile on it, read-only; anything else
+    // (a pseudo file system, no permission) cannot hold one at all.
+    const int error = ProbeFiles(dir);
+    if (error != 0 && error != EROFS && error != ENOSPC && error != EDQUOT)
+        return "--data-dir " + Quoted(given) + " cannot hold files (" + std::strerror(error) + ")";
+    return {};
+}
+
+std::string CheckScreenshot(const std::string& given) {
+    namespace fs = std::filesystem;
+    const fs::path file(given);
+    std::error_code ec;
+    if (fs::is_directory(file, ec)) return "--screenshot " + Quoted(given) + " is a directory";
+    const fs::path folder = file.parent_path().empty() ? fs::path(".") : file.parent_path();
+    if (!fs::is_directory(folder, ec))
+        return "--screenshot " + Quoted(given) + ": the folder " + Quoted(folder.string()) +
+               " does not exist";
+    if (const int error = ProbeFiles(folder); error != 0)
+        return "--screenshot " + Quoted(given) + ": the folder " + Quoted(folder.string()) +
+               " takes no files (" + std::strerror(error) + ")";
+    return {};
+}
+
 }  // namespace
+
+std::string CheckOptionPaths(const Options& o) {
+    if (!o.dataDir.empty())
+        if (std::string e = CheckDataDir(o.dataDir); !e.empty()) return e;
+    if (!o.screenshot.empty())
+        if (std::string e = CheckScreenshot(o.screenshot); !e.empty()) return e;
+    return {};
+}
 
 OptionsParse ParseOptions(const std::vector<std::string>& args) {
     Options o;

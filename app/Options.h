@@ -45,4 +45,10 @@ OptionsParse ParseOptions(int argc, char** argv);
 // The usage text, several lines, ending with a newline.
 std::string Usage();
 
+// Checks what the options name on disk, before anything runs: the data directory can hold the
+// settings store (it is created when missing; a read-only or full disk still opens the store,
+// read-only), and the screenshot goes into a folder that exists and takes files. Empty when all
+// is well, else one line saying what is wrong.
+std::string CheckOptionPaths(const Options& o);
+
 }  // namespace toyfront

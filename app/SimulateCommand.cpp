@@ -3,6 +3,7 @@
 #include <sys/resource.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -16,7 +17,9 @@
 #include "engine/core/Log.h"
 #include "engine/store/Settings.h"
 #include "engine/store/SettingsStore.h"
+#include "game/profile/BattleLimits.h"
 #include "game/profile/GameContent.h"
+#include "game/profile/PlayerData.h"
 #include "game/scenes/BattleSimulator.h"
 #include "game/scenes/GameSetup.h"
 
@@ -65,7 +68,8 @@ bool ParseSeconds(const std::string& text, double& out) {
     char* end = nullptr;
     errno = 0;
     const double v = std::strtod(text.c_str(), &end);
-    if (errno != 0 || *end != '\0' || !std::isfinite(v) || v <= 0.0 || v > 1e7) return false;
+    if (errno != 0 || *end != '\0' || !std::isfinite(v) || v <= 0.0 || v > BattleLimits::kMaxBattleSeconds)
+        return false;
     out = v;
     return true;
 }
@@ -137,15 +141,18 @@ std::string Parse(int argc, char** argv, Args& a) {
             if (value.empty()) return "--player-army must be auto or a file";
             a.army = value;
         } else if (name == "--points") {
-            if (!ParseInt(value, 1, 100000000, n))
-                return "--points must be from 1 to 100000000, not '" + value + "'";
+            if (!ParseInt(value, 1, BattleLimits::kMaxPointsBudget, n))
+                return "--points must be from 1 to " + std::to_string(BattleLimits::kMaxPointsBudget) +
+                       " (larger armies cannot fight in time), not '" + value + "'";
             a.settings.points = static_cast<int>(n);
         } else if (name == "--data-dir") {
             if (value.empty()) return "--data-dir needs a directory";
             a.dataDir = value;
         } else if (name == "--max-seconds") {
             if (!ParseSeconds(value, a.settings.maxSeconds))
-                return "--max-seconds must be a positive number of game seconds, not '" + value + "'";
+                return "--max-seconds must be a number of game seconds above 0 and at most " +
+                       std::to_string(static_cast<int>(BattleLimits::kMaxBattleSeconds)) + ", not '" + value +
+                       "'";
         } else if (name == "--frame-ms") {
             if (!ParseInt(value, 1, 100, n)) return "--frame-ms must be from 1 to 100, not '" + value + "'";
             a.settings.frameSeconds = static_cast<float>(n) / 1000.f;
@@ -292,17 +299,33 @@ int RunSimulateCommand(int argc, char** argv) {
     } else {
         std::error_code ec;
         std::filesystem::create_directories(a.dataDir, ec);
-        store = engine::SettingsStore::OpenFile(a.dataDir);
+        // Runs on one profile take turns: each waits for the one before to save its result.
+        engine::SettingsStore::OpenOptions storeOptions;
+        storeOptions.lockWait = std::chrono::minutes(30);
+        storeOptions.looksWhole = PlayerData::LooksWhole;
+        store = engine::SettingsStore::OpenFile(a.dataDir, storeOptions);
+        if (store->isReadOnly()) {
+            std::fprintf(stderr, "toyfront simulate: --data-dir: %s\n", store->readOnlyReason().c_str());
+            engine::Settings::Use(nullptr);
+            engine::Log::setLevel(oldLevel);
+            return 2;
+        }
     }
     engine::Settings::Use(store.get());
 
     SimulationResult result;
     const bool ok = BattleSimulator::Run(a.settings, result, error);
+    // The battle saved its result as it ended; a disk that took no writes is said, not hidden.
+    const bool saved = store->Save();
     engine::Settings::Use(nullptr);
     engine::Log::setLevel(oldLevel);
     if (!ok) {
         std::fprintf(stderr, "toyfront simulate: %s\n", error.c_str());
         return 2;
+    }
+    if (!saved) {
+        std::fprintf(stderr, "toyfront simulate: the result could not be saved to %s\n", a.dataDir.c_str());
+        return 1;
     }
     if (a.json)
         std::printf("%s\n", ToJson(a, result).c_str());

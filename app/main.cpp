@@ -1,5 +1,6 @@
 // toyfront: the game. Parses the command line, sets up the random stream, the settings store and
 // the start scene, then hands the runtime to a frame loop (headless or windowed).
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -9,6 +10,7 @@
 #include "app/DemoScene.h"
 #include "app/Options.h"
 #include "app/SimulateCommand.h"
+#include "app/StopSignals.h"
 #include "app/WindowLoopFactory.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
@@ -22,16 +24,21 @@
 #include "engine/store/SettingsStore.h"
 #include "game/battle/BKMusic.h"
 #include "game/battle/SoundLibrary.h"
+#include "game/hostshell/AdShow.h"
 #include "game/hostshell/HostShellStartup.h"
+#include "game/hostshell/NativeAdViews.h"
 #include "game/panels/LanguageManager.h"
 #include "game/panels/PanelSound.h"
 #include "game/panels/PanelTemplates.h"
+#include "game/panels/PromotionStartup.h"
+#include "game/panels/StartScene.h"
+#include "game/profile/PlayerData.h"
 #include "game/scenes/BattleScene.h"
 #include "game/scenes/BattleStart.h"
+#include "game/scenes/GameSetup.h"
+#include "game/scenes/PlayLoopScenes.h"
 
 namespace {
-
-constexpr const char* kStartScene = "Start";
 
 int RunGame(const toyfront::Options& o) {
     // Headless runs are reproducible by default; a windowed game gets a fresh stream each time.
@@ -52,17 +59,16 @@ int RunGame(const toyfront::Options& o) {
     int status = 0;
     {
         engine::Runtime rt;
-        engine::SceneManager::RegisterScene(kStartScene, 0, [] {});
+        // The road around the battle: start scene (loading and consent), home and the two
+        // loading scenes. With no --scene the game opens at the start scene.
+        toyfront::PlayLoopScenes::Register();
         toyfront::RegisterDemoScene();
-        // The battle scene and what it needs. A window with no --scene opens the battle of
-        // campaign mission 0, side 0 against side 1; a headless run keeps the empty start scene.
+        // The battle scene and what it needs.
         if (std::string error; !toyfront::BattleStart::Register("", error)) {
             std::fprintf(stderr, "toyfront: %s\n", error.c_str());
             return 2;
         }
-        const std::string scene = !o.scene.empty() ? o.scene
-                                  : o.headless     ? kStartScene
-                                                   : toyfront::BattleScene::kName;
+        const std::string scene = !o.scene.empty() ? o.scene : toyfront::StartScene::kName;
         if (!engine::SceneManager::HasScene(scene)) {
             std::fprintf(stderr, "toyfront: no scene named '%s'\n", scene.c_str());
             return 2;
@@ -93,13 +99,31 @@ int RunGame(const toyfront::Options& o) {
             std::fprintf(stderr, "toyfront: %s\n", hostError.c_str());
             return 2;
         }
+        // Where the host's promotion events open their lucky-bag panels.
+        toyfront::PromotionStartup::Install();
+        // Where the host's native adverts are drawn.
+        toyfront::NativeAdViews::Install();
 
         const std::filesystem::path dataDir =
             o.dataDir.empty() ? engine::SettingsStore::DefaultDataDir() : std::filesystem::path(o.dataDir);
         engine::Application::setPersistentDataPath(dataDir);
-        store = engine::SettingsStore::OpenFile(dataDir);
+        // A second game on the same profile waits a moment for the first to close, then shows
+        // the profile read-only rather than overwrite the other's progress.
+        engine::SettingsStore::OpenOptions storeOptions;
+        storeOptions.lockWait = std::chrono::seconds(3);
+        storeOptions.looksWhole = toyfront::PlayerData::LooksWhole;
+        store = engine::SettingsStore::OpenFile(dataDir, storeOptions);
         engine::Settings::Use(store.get());
+        if (store->isReadOnly())
+            toyfront::AdShow::AdAlert("进度不会被保存：" + store->readOnlyReason(),
+                                      "Progress is not being saved: " + store->readOnlyReason());
+        rt.GetSystem<toyfront::StopSignals>();
         rt.applicationQuitting += [] { engine::Settings::Save(); };
+        // The profile lives for the whole run: the menus pick the side and the battle in it.
+        if (!toyfront::GameSetup::CreateProfileStore()) {
+            std::fprintf(stderr, "toyfront: the profile store could not be created\n");
+            return 2;
+        }
 
         // The two sound managers live for the whole run (they read the stored sound levels). A
         // window plays through the sound device; headless runs mix into the null device.
@@ -149,5 +173,12 @@ int main(int argc, char** argv) {
         std::fputs(toyfront::Usage().c_str(), stdout);
         return 0;
     }
+    // Before anything runs: a screenshot into a missing folder would otherwise fail only after
+    // every frame has rendered, and a data directory that cannot hold files would run in memory.
+    if (const std::string problem = toyfront::CheckOptionPaths(*parsed.options); !problem.empty()) {
+        std::fprintf(stderr, "toyfront: %s\n", problem.c_str());
+        return 2;
+    }
+    toyfront::StopSignals::Install();
     return RunGame(*parsed.options);
 }

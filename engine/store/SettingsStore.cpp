@@ -1,8 +1,12 @@
 #include "engine/store/SettingsStore.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <bit>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -10,6 +14,7 @@
 #include <cstring>
 #include <fstream>
 #include <limits>
+#include <thread>
 
 #include "engine/core/Log.h"
 #include "engine/store/DatabaseFiles.h"
@@ -95,13 +100,25 @@ Probe Fail(sqlite3* db, int rc, const char* what) {
             std::string(what) + ": " + ErrorText(db, rc)};
 }
 
-// Decides what the open file is without writing to it.
+Probe ExamineSnapshot(sqlite3* db);
+
+// Decides what the open file is without writing to it. Everything is read in one read
+// transaction, so the check, the version and the schema all describe the same state of the file.
 Probe Examine(sqlite3* db) {
+    if (int rc = Run(db, "BEGIN"); rc != SQLITE_OK) return Fail(db, rc, "starting to read failed");
+    Probe probe = ExamineSnapshot(db);
+    Run(db, "COMMIT");
+    return probe;
+}
+
+Probe ExamineSnapshot(sqlite3* db) {
+    // The full check: the file is small, and quick_check passes damage that only shows in
+    // the order of keys, which later writes would build on.
     std::vector<std::string> check;
-    if (int rc = QueryTexts(db, "PRAGMA quick_check", check); rc != SQLITE_OK)
-        return Fail(db, rc, "quick_check failed");
+    if (int rc = QueryTexts(db, "PRAGMA integrity_check", check); rc != SQLITE_OK)
+        return Fail(db, rc, "integrity_check failed");
     if (check.size() != 1 || check[0] != "ok")
-        return {Verdict::Damaged, "quick_check reports damage: " + Joined(check, 3)};
+        return {Verdict::Damaged, "integrity_check reports damage: " + Joined(check, 3)};
 
     long long version = 0, objects = 0;
     if (int rc = QueryInt(db, "PRAGMA user_version", version); rc != SQLITE_OK)
@@ -161,11 +178,26 @@ bool SameValue(const std::variant<int, float, std::string>& a,
 
 }  // namespace
 
+// The SQLite side of the store: the connection and the statements every save reuses. db stays null
+// while the store works in memory.
+struct SettingsStore::Connection {
+    sqlite3* db = nullptr;
+    sqlite3_stmt* upsert = nullptr;
+    sqlite3_stmt* remove = nullptr;
+    sqlite3_stmt* removeAll = nullptr;
+};
+
+SettingsStore::SettingsStore() : _sql(std::make_unique<Connection>()) {}
+
+bool SettingsStore::isPersistent() const {
+    return _sql->db != nullptr;
+}
+
 std::unique_ptr<SettingsStore> SettingsStore::InMemory() {
     return std::unique_ptr<SettingsStore>(new SettingsStore());
 }
 
-std::unique_ptr<SettingsStore> SettingsStore::OpenFile(const fs::path& dir) {
+std::unique_ptr<SettingsStore> SettingsStore::OpenFile(const fs::path& dir, const OpenOptions& options) {
     auto store = std::unique_ptr<SettingsStore>(new SettingsStore());
     std::error_code ec;
     fs::create_directories(dir, ec);
@@ -175,6 +207,13 @@ std::unique_ptr<SettingsStore> SettingsStore::OpenFile(const fs::path& dir) {
         return store;
     }
     const fs::path file = dir / kFileName;
+
+    // Whoever holds the lock may be writing right now: nothing below (moving a file aside,
+    // creating the schema, the previous generation) is done without it.
+    if (!store->LockDirectory(dir, options.lockWait)) {
+        store->OpenReadOnly(file, "another toyfront is using " + dir.string());
+        return store;
+    }
 
     // A -wal without its database would be joined to the new file SQLite creates, and SQLite
     // deletes the -wal of an empty database; either way it is kept aside instead.
@@ -195,15 +234,40 @@ std::unique_ptr<SettingsStore> SettingsStore::OpenFile(const fs::path& dir) {
                      "; moved them aside next to ", aside);
     }
 
-    // A damaged file is moved aside once and the open retried on the new, empty file.
+    // A damaged file is moved aside once and the open retried, on the previous generation when
+    // that one is sound, else on a new, empty file.
     for (int attempt = 0;; ++attempt) {
         OpenResult result = store->OpenDatabase(file);
-        if (result == OpenResult::Opened) return store;
-        if (result == OpenResult::Unavailable) break;
+        if (result == OpenResult::Opened) {
+            if (!options.looksWhole || options.looksWhole(*store)) {
+                store->KeepPreviousGeneration(dir);
+                return store;
+            }
+            if (attempt > 0 || !store->PreviousGenerationUsable(dir, options)) {
+                // Kept as it is, but not as the previous generation: that one may still be needed.
+                Log::Error("settings: ", file,
+                           " is readable but incomplete, and there is no sound previous generation to "
+                           "restore; it is used as it is");
+                return store;
+            }
+            store->CloseDatabase();
+            store->_values.clear();
+            result = OpenResult::Damaged;
+            Log::Error("settings: ", file, " is readable but incomplete");
+        }
+        if (result == OpenResult::Unavailable) {
+            // A file that is there is shown as it is; with none, there is nothing to show.
+            if (fs::is_regular_file(file, ec))
+                store->OpenReadOnly(file, "the data directory " + dir.string() + " takes no writes");
+            else
+                Log::Error("settings: settings are kept in memory only and will not be saved");
+            return store;
+        }
         if (attempt > 0) {
             Log::Error("settings: the new ", file, " is unusable too; settings are kept in memory only");
             break;
         }
+        const bool fromBackup = store->PreviousGenerationUsable(dir, options);
         fs::path aside =
             DatabaseFiles::MoveAside(file, DatabaseFiles::UtcStamp(std::chrono::system_clock::now()), ec);
         if (ec) {
@@ -211,12 +275,226 @@ std::unique_ptr<SettingsStore> SettingsStore::OpenFile(const fs::path& dir) {
                        "); it is left untouched and settings are kept in memory only");
             break;
         }
-        Log::Error("settings: moved the unusable ", file, " aside to ", aside,
-                   "; starting with empty settings");
+        if (fromBackup && store->RestorePreviousGeneration(dir)) {
+            Log::Error("settings: moved the unusable ", file, " aside to ", aside, "; continuing from ",
+                       dir / kBackupName, ", the previous generation");
+        } else {
+            Log::Error("settings: moved the unusable ", file, " aside to ", aside,
+                       "; starting with empty settings");
+        }
     }
     store->_path.clear();
     store->_values.clear();
     return store;
+}
+
+bool SettingsStore::LockDirectory(const fs::path& dir, std::chrono::milliseconds wait) {
+    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        // Nothing to lock with (odd file systems): no worse than before the lock existed.
+        Log::Warning("settings: cannot lock ", dir, " (", std::strerror(errno),
+                     "); another process could use it at the same time");
+        return true;
+    }
+    const auto deadline = std::chrono::steady_clock::now() + wait;
+    bool waited = false;
+    for (;;) {
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            _lockFd = fd;
+            if (waited) Log::Info("settings: ", dir, " is free now");
+            return true;
+        }
+        if (errno != EWOULDBLOCK && errno != EINTR) {
+            Log::Warning("settings: cannot lock ", dir, " (", std::strerror(errno),
+                         "); another process could use it at the same time");
+            ::close(fd);
+            return true;
+        }
+        if (std::chrono::steady_clock::now() >= deadline) break;
+        if (!waited) Log::Info("settings: waiting for another toyfront to release ", dir);
+        waited = true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ::close(fd);
+    return false;
+}
+
+void SettingsStore::OpenReadOnly(const fs::path& file, const std::string& reason) {
+    CloseDatabase();
+    _values.clear();
+    _readOnlyReason = reason;
+    _file = file;
+    std::error_code ec;
+    if (!fs::is_regular_file(file, ec)) {
+        Log::Error("settings: ", reason, "; starting with empty settings that will not be saved");
+        return;
+    }
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_extended_result_codes(db, 1);
+        sqlite3_busy_timeout(db, kBusyTimeoutMs);
+        _sql->db = db;
+        _path = file;
+        if (LoadAll()) {
+            Log::Error("settings: ", reason, "; ", file, " is open read-only with ", _values.size(),
+                       " keys, and progress will not be saved");
+            return;
+        }
+        rc = sqlite3_errcode(db);
+        _sql->db = nullptr;
+        _path.clear();
+    }
+    const std::string direct = ErrorText(db, rc);
+    sqlite3_close_v2(db);
+    _values.clear();
+    // Reading a WAL database needs its -shm, which a read-only or full disk may not let SQLite
+    // create: a private copy elsewhere can still be read.
+    std::string problem;
+    if (LoadCopy(file, problem)) {
+        Log::Error("settings: ", reason, "; read ", _values.size(), " keys from ", file,
+                   ", and progress will not be saved until it takes writes again");
+        return;
+    }
+    _values.clear();
+    Log::Error("settings: ", reason, ", and reading ", file, " failed (", direct, "; from a copy: ", problem,
+               "); starting with empty settings that will not be saved");
+}
+
+bool SettingsStore::LoadCopy(const fs::path& file, std::string& problem) {
+    std::error_code ec;
+    std::string pattern = (fs::temp_directory_path(ec) / "toyfront-settings-XXXXXX").string();
+    if (ec || !mkdtemp(pattern.data())) {
+        problem = "no temporary directory";
+        return false;
+    }
+    const fs::path tmp = pattern, copy = tmp / kFileName;
+    fs::copy_file(file, copy, ec);
+    if (!ec && fs::exists(DatabaseFiles::WalPath(file)))
+        fs::copy_file(DatabaseFiles::WalPath(file), DatabaseFiles::WalPath(copy), ec);
+    bool ok = false;
+    if (ec) {
+        problem = "copying it failed: " + ec.message();
+    } else {
+        sqlite3* db = nullptr;
+        int rc = sqlite3_open_v2(copy.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+        if (rc == SQLITE_OK) {
+            sqlite3_extended_result_codes(db, 1);
+            const Probe probe = Examine(db);
+            if (probe.verdict == Verdict::Ready) {
+                _sql->db = db;
+                ok = LoadAll();
+                if (!ok) problem = ErrorText(db, sqlite3_errcode(db));
+                _sql->db = nullptr;
+            } else {
+                problem = probe.reason.empty() ? "no settings in it" : probe.reason;
+            }
+        } else {
+            problem = ErrorText(db, rc);
+        }
+        sqlite3_close_v2(db);
+    }
+    fs::remove_all(tmp, ec);
+    return ok;
+}
+
+bool SettingsStore::RegainWrites() {
+    // Only the owner of the directory: nobody else has written the file since it was read, so the
+    // changes in memory still apply to it.
+    if (_lockFd < 0 || _file.empty()) return false;
+    auto values = std::move(_values);
+    const OpenResult result = OpenDatabase(_file);
+    _values = std::move(values);
+    if (result != OpenResult::Opened) {
+        CloseDatabase();
+        _path.clear();
+        return false;
+    }
+    Log::Info("settings: ", _file, " takes writes again");
+    _readOnlyReason.clear();
+    _reportedReadOnlySave = false;
+    return true;
+}
+
+bool SettingsStore::PreviousGenerationUsable(const fs::path& dir, const OpenOptions& options) {
+    const fs::path bak = dir / kBackupName;
+    std::error_code ec;
+    if (!fs::is_regular_file(bak, ec) || !HasSqliteHeader(bak)) return false;
+    SettingsStore previous;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(bak.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        sqlite3_close_v2(db);
+        return false;
+    }
+    sqlite3_extended_result_codes(db, 1);
+    const Probe probe = Examine(db);
+    previous._sql->db = db;
+    previous._path = bak;
+    const bool loaded = probe.verdict == Verdict::Ready && previous.LoadAll();
+    const bool usable =
+        loaded && !previous._values.empty() && (!options.looksWhole || options.looksWhole(previous));
+    if (!usable)
+        Log::Warning("settings: the previous generation ", bak, " cannot stand in (",
+                     probe.verdict != Verdict::Ready ? probe.reason
+                     : loaded                        ? "it is incomplete too"
+                                                     : "unreadable",
+                     ")");
+    return usable;
+}
+
+bool SettingsStore::RestorePreviousGeneration(const fs::path& dir) {
+    // A copy under another name first, then one rename: a kill half-way leaves either no
+    // settings.db (the next start restores again) or the whole copy.
+    const fs::path bak = dir / kBackupName, file = dir / kFileName, part = dir / "settings.db.restoring";
+    std::error_code ec;
+    fs::remove(part, ec);
+    fs::copy_file(bak, part, fs::copy_options::overwrite_existing, ec);
+    if (!ec) {
+        const int fd = ::open(part.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd >= 0) {
+            ::fsync(fd);
+            ::close(fd);
+        }
+        fs::rename(part, file, ec);
+    }
+    if (ec) {
+        Log::Error("settings: could not restore ", bak, " (", ec.message(), ")");
+        fs::remove(part, ec);
+        return false;
+    }
+    _restored = true;
+    return true;
+}
+
+void SettingsStore::KeepPreviousGeneration(const fs::path& dir) {
+    // An empty store has nothing worth keeping, and must not replace a generation that has.
+    if (!_sql->db || _values.empty()) return;
+    const fs::path bak = dir / kBackupName, part = dir / "settings.db.bak-new";
+    std::error_code ec;
+    fs::remove(part, ec);
+    sqlite3* dst = nullptr;
+    int rc = sqlite3_open_v2(part.c_str(), &dst, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_extended_result_codes(dst, 1);
+        sqlite3_backup* b = sqlite3_backup_init(dst, "main", _sql->db, "main");
+        if (!b) {
+            rc = sqlite3_errcode(dst);
+        } else {
+            rc = sqlite3_backup_step(b, -1);
+            const int finish = sqlite3_backup_finish(b);
+            rc = rc == SQLITE_DONE ? finish : rc;
+        }
+        // The copy stands alone: no -wal of its own to lose or to mismatch.
+        if (rc == SQLITE_OK) rc = Run(dst, "PRAGMA journal_mode=DELETE");
+    }
+    std::string reason = rc == SQLITE_OK ? std::string() : ErrorText(dst, rc);
+    sqlite3_close_v2(dst);
+    if (rc == SQLITE_OK) fs::rename(part, bak, ec);
+    if (rc != SQLITE_OK || ec) {
+        Log::Warning("settings: could not keep the previous generation ", bak, " (",
+                     rc != SQLITE_OK ? reason : ec.message(), "); the one there stays");
+        fs::remove(part, ec);
+    }
 }
 
 SettingsStore::OpenResult SettingsStore::OpenDatabase(const fs::path& file) {
@@ -229,8 +507,7 @@ SettingsStore::OpenResult SettingsStore::OpenDatabase(const fs::path& file) {
     int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     // Leaves the file as it is: it may be fine and only out of reach right now.
     auto unavailable = [&](const std::string& reason) {
-        Log::Error("settings: cannot open ", file, ": ", reason,
-                   "; settings are kept in memory only and will not be saved");
+        Log::Error("settings: cannot open ", file, " for writing: ", reason);
         sqlite3_close_v2(db);
         return OpenResult::Unavailable;
     };
@@ -273,19 +550,19 @@ SettingsStore::OpenResult SettingsStore::OpenDatabase(const fs::path& file) {
         }
     }
 
-    _db = db;
+    _sql->db = db;
     _path = file;
     if (!PrepareStatements()) {
-        std::string reason = "preparing statements: " + ErrorText(_db, sqlite3_errcode(_db));
+        std::string reason = "preparing statements: " + ErrorText(_sql->db, sqlite3_errcode(_sql->db));
         CloseDatabase();
         db = nullptr;
         _path.clear();
         return unavailable(reason);
     }
     if (!LoadAll()) {
-        rc = sqlite3_errcode(_db);
-        std::string reason = "reading the settings: " + ErrorText(_db, rc);
-        sqlite3_db_config(_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        rc = sqlite3_errcode(_sql->db);
+        std::string reason = "reading the settings: " + ErrorText(_sql->db, rc);
+        sqlite3_db_config(_sql->db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
         CloseDatabase();
         db = nullptr;
         _path.clear();
@@ -293,8 +570,8 @@ SettingsStore::OpenResult SettingsStore::OpenDatabase(const fs::path& file) {
         return IsDamage(rc) ? damaged(reason) : unavailable(reason);
     }
     // Known good: let the last close fold the -wal back into the main file.
-    sqlite3_db_config(_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
-    if (sqlite3_db_readonly(_db, "main") == 1)
+    sqlite3_db_config(_sql->db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    if (sqlite3_db_readonly(_sql->db, "main") == 1)
         Log::Warning("settings: ", file, " can only be read; settings load but saving them will fail");
     Log::Info("settings: opened ", file, probe.verdict == Verdict::Fresh ? " (new)" : "", " with ",
               _values.size(), " keys");
@@ -302,26 +579,26 @@ SettingsStore::OpenResult SettingsStore::OpenDatabase(const fs::path& file) {
 }
 
 bool SettingsStore::PrepareStatements() {
-    return sqlite3_prepare_v3(_db, "INSERT OR REPLACE INTO kv(k, type, v) VALUES(?1, ?2, ?3)", -1,
-                              SQLITE_PREPARE_PERSISTENT, &_upsert, nullptr) == SQLITE_OK &&
-           sqlite3_prepare_v3(_db, "DELETE FROM kv WHERE k = ?1", -1, SQLITE_PREPARE_PERSISTENT, &_delete,
-                              nullptr) == SQLITE_OK &&
-           sqlite3_prepare_v3(_db, "DELETE FROM kv", -1, SQLITE_PREPARE_PERSISTENT, &_deleteAll, nullptr) ==
-               SQLITE_OK;
+    return sqlite3_prepare_v3(_sql->db, "INSERT OR REPLACE INTO kv(k, type, v) VALUES(?1, ?2, ?3)", -1,
+                              SQLITE_PREPARE_PERSISTENT, &_sql->upsert, nullptr) == SQLITE_OK &&
+           sqlite3_prepare_v3(_sql->db, "DELETE FROM kv WHERE k = ?1", -1, SQLITE_PREPARE_PERSISTENT,
+                              &_sql->remove, nullptr) == SQLITE_OK &&
+           sqlite3_prepare_v3(_sql->db, "DELETE FROM kv", -1, SQLITE_PREPARE_PERSISTENT, &_sql->removeAll,
+                              nullptr) == SQLITE_OK;
 }
 
 void SettingsStore::CloseDatabase() {
-    sqlite3_finalize(_upsert);
-    sqlite3_finalize(_delete);
-    sqlite3_finalize(_deleteAll);
-    _upsert = _delete = _deleteAll = nullptr;
-    if (_db) sqlite3_close_v2(_db);
-    _db = nullptr;
+    sqlite3_finalize(_sql->upsert);
+    sqlite3_finalize(_sql->remove);
+    sqlite3_finalize(_sql->removeAll);
+    _sql->upsert = _sql->remove = _sql->removeAll = nullptr;
+    if (_sql->db) sqlite3_close_v2(_sql->db);
+    _sql->db = nullptr;
 }
 
 bool SettingsStore::LoadAll() {
     _values.clear();
-    Statement s(_db, "SELECT k, type, v FROM kv");
+    Statement s(_sql->db, "SELECT k, type, v FROM kv");
     if (s.rc != SQLITE_OK) return false;
     int rc;
     size_t skipped = 0;
@@ -360,6 +637,8 @@ bool SettingsStore::LoadAll() {
 SettingsStore::~SettingsStore() {
     Settings::Forget(this);
     CloseDatabase();
+    // Only after the last write has reached the file does the next process get it.
+    if (_lockFd >= 0) ::close(_lockFd);
 }
 
 fs::path SettingsStore::DefaultDataDir() {
@@ -447,13 +726,20 @@ bool SettingsStore::hasUnsavedChanges() const {
 
 bool SettingsStore::Save() {
     if (!hasUnsavedChanges()) return true;
-    if (!_db) {
+    if (isReadOnly() && !RegainWrites()) {
+        // Once in the log; the changes stay, so nothing claims to be saved that was not.
+        if (!_reportedReadOnlySave)
+            Log::Error("settings: not saving: ", _readOnlyReason, "; changes are kept in memory only");
+        _reportedReadOnlySave = true;
+        return false;
+    }
+    if (!_sql->db) {
         _dirty.clear();
         _cleared = false;
         return true;
     }
 
-    int rc = Run(_db, "BEGIN IMMEDIATE");
+    int rc = Run(_sql->db, "BEGIN IMMEDIATE");
     auto step = [&](sqlite3_stmt* stmt) {
         if (rc != SQLITE_OK) return;
         int r = sqlite3_step(stmt);
@@ -461,48 +747,49 @@ bool SettingsStore::Save() {
         sqlite3_reset(stmt);
         sqlite3_clear_bindings(stmt);
     };
-    if (rc == SQLITE_OK && _cleared) step(_deleteAll);
+    if (rc == SQLITE_OK && _cleared) step(_sql->removeAll);
     for (const std::string& key : _dirty) {
         if (rc != SQLITE_OK) break;
         const Value* v = Find(key);
         if (!v) {
-            sqlite3_bind_text64(_delete, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
-            step(_delete);
+            sqlite3_bind_text64(_sql->remove, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
+            step(_sql->remove);
             continue;
         }
-        sqlite3_bind_text64(_upsert, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
+        sqlite3_bind_text64(_sql->upsert, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
         if (const int* i = std::get_if<int>(v)) {
-            sqlite3_bind_int(_upsert, 2, kTypeInt);
-            sqlite3_bind_int64(_upsert, 3, *i);
+            sqlite3_bind_int(_sql->upsert, 2, kTypeInt);
+            sqlite3_bind_int64(_sql->upsert, 3, *i);
         } else if (const float* f = std::get_if<float>(v)) {
-            sqlite3_bind_int(_upsert, 2, kTypeFloat);
-            sqlite3_bind_double(_upsert, 3, *f);
+            sqlite3_bind_int(_sql->upsert, 2, kTypeFloat);
+            sqlite3_bind_double(_sql->upsert, 3, *f);
         } else {
             const std::string& s = std::get<std::string>(*v);
-            sqlite3_bind_int(_upsert, 2, kTypeString);
-            sqlite3_bind_text64(_upsert, 3, s.data(), s.size(), SQLITE_STATIC, SQLITE_UTF8);
+            sqlite3_bind_int(_sql->upsert, 2, kTypeString);
+            sqlite3_bind_text64(_sql->upsert, 3, s.data(), s.size(), SQLITE_STATIC, SQLITE_UTF8);
         }
-        step(_upsert);
+        step(_sql->upsert);
     }
-    if (rc == SQLITE_OK) rc = Run(_db, "COMMIT");
+    if (rc == SQLITE_OK) rc = Run(_sql->db, "COMMIT");
     if (rc != SQLITE_OK) {
-        std::string reason = ErrorText(_db, rc);
-        if (!sqlite3_get_autocommit(_db)) Run(_db, "ROLLBACK");
+        std::string reason = ErrorText(_sql->db, rc);
+        if (!sqlite3_get_autocommit(_sql->db)) Run(_sql->db, "ROLLBACK");
         Log::Error("settings: saving ", _dirty.size() + (_cleared ? 1 : 0), " changes to ", _path,
                    " failed: ", reason, "; they stay in memory for the next save");
         return false;
     }
     _dirty.clear();
     _cleared = false;
+    ++_commits;
     return true;
 }
 
 bool SettingsStore::IntegrityCheck() {
-    if (!_db) return true;
+    if (!_sql->db) return true;
     std::vector<std::string> lines;
-    int rc = QueryTexts(_db, "PRAGMA integrity_check", lines);
+    int rc = QueryTexts(_sql->db, "PRAGMA integrity_check", lines);
     if (rc != SQLITE_OK) {
-        Log::Error("settings: integrity_check of ", _path, " failed: ", ErrorText(_db, rc));
+        Log::Error("settings: integrity_check of ", _path, " failed: ", ErrorText(_sql->db, rc));
         return false;
     }
     if (lines.size() == 1 && lines[0] == "ok") return true;

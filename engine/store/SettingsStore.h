@@ -8,13 +8,25 @@
 // PRAGMA user_version. Save() writes every change since the last successful save in one
 // transaction, so a crash or power loss leaves either the old or the new state.
 //
-// Opening never fails: a file that is not a database, is damaged, or has a schema this build
-// does not know (including a newer version) is moved aside as "settings.db.corrupt-<UTC time>"
-// together with its -wal/-shm files, and the store starts empty. When the directory or file
-// cannot be used at all, the store works in memory only. Both cases are logged.
+// One process owns a data directory at a time: the store holds an exclusive lock on the
+// directory from open to destruction. A second store on the same directory waits up to
+// OpenOptions::lockWait for it and then opens the file read-only: it shows what is there, and
+// every Save() fails (keeping its changes) instead of overwriting the owner's progress.
+//
+// Opening never fails: a file that is not a database, fails a full integrity_check, or has a
+// schema this build does not know (including a newer version) is moved aside as
+// "settings.db.corrupt-<UTC time>" together with its -wal/-shm files, and the store continues
+// from the previous generation, "settings.db.bak", when that one is sound, else empty. The
+// previous generation is a copy made with SQLite's backup interface after each open that found
+// a sound, non-empty store. When the file can be read but not written (read-only or full disk)
+// the store opens it read-only; when the directory cannot be used at all, it works in memory
+// only. Every case is logged.
 //
 // Not thread-safe: use from the main thread.
+#include <chrono>
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -23,15 +35,27 @@
 #include <variant>
 #include <vector>
 
-struct sqlite3;
-struct sqlite3_stmt;
-
 namespace engine {
 
 class SettingsStore {
 public:
+    struct OpenOptions {
+        // How long to wait for another process to release the data directory before opening
+        // its store read-only.
+        std::chrono::milliseconds lockWait{0};
+        // Judges whether a sound file also holds a whole store (the game: no profile keys
+        // without the coin balance, which would read as a first run). A store it rejects is
+        // never kept as the previous generation, and the previous generation replaces it when
+        // that one passes. Empty: every sound file is whole.
+        std::function<bool(const SettingsStore&)> looksWhole;
+    };
+
     // Opens or creates "settings.db" in dir (creating dir if missing) and loads every key.
-    static std::unique_ptr<SettingsStore> OpenFile(const std::filesystem::path& dir);
+    static std::unique_ptr<SettingsStore> OpenFile(const std::filesystem::path& dir,
+                                                   const OpenOptions& options);
+    static std::unique_ptr<SettingsStore> OpenFile(const std::filesystem::path& dir) {
+        return OpenFile(dir, OpenOptions{});
+    }
     // A store that never touches the disk; Save() succeeds and only clears the change list.
     static std::unique_ptr<SettingsStore> InMemory();
 
@@ -40,6 +64,7 @@ public:
     static std::filesystem::path DefaultDataDir();
 
     static constexpr const char* kFileName = "settings.db";
+    static constexpr const char* kBackupName = "settings.db.bak";
     static constexpr int kSchemaVersion = 1;
 
     // Unsaved changes are dropped: only Save() writes.
@@ -64,14 +89,26 @@ public:
 
     // Writes every set, delete and delete-all since the last successful save in one transaction.
     // On failure (disk full, read-only, locked) logs the reason, keeps the changes for the next
-    // Save() and returns false. This is what the application quit hook calls.
+    // Save() and returns false; a store opened read-only always fails so. This is what the
+    // application quit hook calls.
     bool Save();
     // Whether there are changes that Save() has not written yet.
     bool hasUnsavedChanges() const;
+    // Transactions Save() has committed to the file so far: what callers that must land changes
+    // together check themselves against.
+    std::uint64_t commits() const { return _commits; }
 
     // The database file, or empty for a store in memory.
     const std::filesystem::path& path() const { return _path; }
-    bool isPersistent() const { return _db != nullptr; }
+    bool isPersistent() const;
+    // Opened read-only (another process owns the directory, or the disk takes no writes):
+    // changes stay in memory. Each Save() of the directory's owner tries the file again and
+    // writes them once the disk takes writes; a store that is not the owner never saves.
+    // readOnlyReason() says why, for the player.
+    bool isReadOnly() const { return !_readOnlyReason.empty(); }
+    const std::string& readOnlyReason() const { return _readOnlyReason; }
+    // Whether this open replaced the file with the previous generation.
+    bool restoredPreviousGeneration() const { return _restored; }
 
     // Full PRAGMA integrity_check of the file; true when it reports "ok" (always for memory).
     bool IntegrityCheck();
@@ -81,8 +118,20 @@ private:
 
     enum class OpenResult { Opened, Damaged, Unavailable };
 
-    SettingsStore() = default;
+    struct Connection;
+
+    SettingsStore();
     OpenResult OpenDatabase(const std::filesystem::path& file);
+    void OpenReadOnly(const std::filesystem::path& file, const std::string& reason);
+    // Reads the keys of file from a private copy; false with the reason when that fails.
+    bool LoadCopy(const std::filesystem::path& file, std::string& problem);
+    // A store read-only because its disk took no writes tries the file again.
+    bool RegainWrites();
+    bool LockDirectory(const std::filesystem::path& dir, std::chrono::milliseconds wait);
+    // Sound and whole by `looksWhole`: then the previous generation is put in place of the file.
+    bool PreviousGenerationUsable(const std::filesystem::path& dir, const OpenOptions& options);
+    bool RestorePreviousGeneration(const std::filesystem::path& dir);
+    void KeepPreviousGeneration(const std::filesystem::path& dir);
     void CloseDatabase();
     bool PrepareStatements();
     bool LoadAll();
@@ -90,10 +139,15 @@ private:
     const Value* Find(std::string_view key) const;
 
     std::filesystem::path _path;
-    sqlite3* _db = nullptr;
-    sqlite3_stmt* _upsert = nullptr;
-    sqlite3_stmt* _delete = nullptr;
-    sqlite3_stmt* _deleteAll = nullptr;
+    std::filesystem::path _file;  // the file a read-only store was read from
+    int _lockFd = -1;
+    std::string _readOnlyReason;
+    bool _restored = false;
+    bool _reportedReadOnlySave = false;
+    std::uint64_t _commits = 0;
+    // The database connection and its prepared statements, kept out of this header so that no
+    // user of the store sees SQLite.
+    std::unique_ptr<Connection> _sql;
 
     std::map<std::string, Value, std::less<>> _values;
     // Keys set or deleted since the last save; _cleared when DeleteAll came first.

@@ -53,8 +53,8 @@ RectTransform* Canvas::rectTransform() const {
 void Canvas::setSortingOrder(int order) {
     if (order == _sortingOrder) return;
     _sortingOrder = order;
-    // Only a drawer already attached moves: a canvas made while a scene is being built is active
-    // before its OnEnable has run, and attaching here as well would leave a second drawer behind.
+    // Only a canvas that is drawing re-registers: one set up before its OnEnable (a scene being
+    // built) registers once, there, and would otherwise leave a second drawer behind.
     if (_drawer) {
         // Re-registering puts it last among equal orders, as the render system does with drawers.
         DetachDrawer();

@@ -1,5 +1,7 @@
 #include "game/battle/GameController.h"
 
+#include <optional>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "game/battle/BattleField.h"
@@ -198,6 +200,10 @@ void GameController::Lose() {
 
 void GameController::InvokedWin() {
     PlayerData* pd = PlayerData::instance;
+    // The counters, the reward and the earned-coin counter reach the disk in one transaction: a
+    // battle is never counted without its coins, nor paid without being counted.
+    std::optional<PlayerData::SaveBatch> settlement;
+    if (pd) settlement.emplace(*pd);
     if (pd && pd->gameType == GameType::Deafult) {
         pd->countWins += 1;
         if (pd->selectedCountry >= 0 && pd->selectedCountry < static_cast<int>(pd->countrys.size())) {
@@ -214,6 +220,8 @@ void GameController::InvokedWin() {
 
 void GameController::InvokedLose() {
     PlayerData* pd = PlayerData::instance;
+    std::optional<PlayerData::SaveBatch> settlement;
+    if (pd) settlement.emplace(*pd);
     if (pd) {
         pd->countLose += 1;
         pd->SaveData();

@@ -8,7 +8,8 @@
 //
 // Reading never blocks the frame: Poll takes what has arrived (up to kMaxReadPerPoll bytes) and
 // hands out every complete line. A line that is no JSON object, lacks "method", has a member of
-// the wrong type or is longer than kMaxLineBytes is logged and skipped; members with other names
+// the wrong type, is longer than kMaxLineBytes or holds more than kMaxLineValues values is
+// logged and skipped; members with other names
 // are ignored. Writing blocks until the line is written; once the other side has gone, calls are
 // logged and dropped (SIGPIPE is ignored from the first transport on, so a closed pipe is an
 // error code, not the end of the process).
@@ -24,7 +25,11 @@ namespace toyfront {
 class LineJsonTransport final : public HostTransport {
 public:
     static constexpr std::size_t kMaxLineBytes = (2u << 20) + 4096;
-    static constexpr std::size_t kMaxReadPerPoll = 4u << 20;
+    // One longest line a frame: decoding it takes most of a frame's budget by itself.
+    static constexpr std::size_t kMaxReadPerPoll = kMaxLineBytes;
+    // Values one line may hold. A message has three members; a line of many thousands of them
+    // would cost the frame its budget in building the tree alone, so it is refused unread.
+    static constexpr std::size_t kMaxLineValues = 1024;
 
     // Reads readFd and writes writeFd; closes them on destruction when ownsFds. A negative
     // descriptor is a side that is closed from the start.
@@ -60,6 +65,7 @@ private:
     bool _writeClosed;
     bool _skipping = false;  // inside a line that was too long, until its "\n"
     std::string _buffer;
+    std::size_t _scanned = 0;  // bytes of _buffer already searched for "\n"
     long long _lineNumber = 0;
 };
 

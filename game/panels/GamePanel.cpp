@@ -73,10 +73,12 @@ void SetText(const engine::Ref<engine::Text>& text, std::string value) {
 
 // The card picture of a unit type: its avatar resource, or a code-drawn token when the content
 // has none (a star for the hero card).
-void ShowAvatar(engine::Image* icon, const std::string& path, bool hero) {
+// The unit's portrait, dimmed while the remaining points cannot pay for it.
+void ShowAvatar(engine::Image* icon, const std::string& path, bool hero, bool affordable) {
     if (!icon) return;
     if (engine::Sprite* sprite = path.empty() ? nullptr : engine::Resources::Find<engine::Sprite>(path)) {
         icon->setSprite(sprite);
+        icon->setColor(affordable ? Color(1, 1, 1, 1) : Color(0.55f, 0.55f, 0.55f, 0.6f));
         return;
     }
     icon->setSprite(hero ? engine::SpriteFactory::Icon(engine::IconKind::Star, 96)
@@ -181,8 +183,12 @@ void GamePanel::UpdateInfo() {
         const bool hero = i == cards - 1;
         SetText(card->nameText,
                 (hero ? AdShow::AdFanYi("英雄 ", "Hero ") : std::string()) + LanguageEnToCh(v.name));
-        ShowAvatar(card->avatarIcon.get(), v.avatarSprite, hero);
+        // Cards the remaining points cannot pay for look spent: a dimmed portrait, the cost in red.
+        const bool affordable = v.pointsCost <= cost;
+        ShowAvatar(card->avatarIcon.get(), v.avatarSprite, hero, affordable);
         SetText(card->costText, Points(v.pointsCost));
+        if (engine::Text* price = card->costText.get())
+            price->setColor(affordable ? Color(0.16f, 0.16f, 0.18f, 1) : Color(0.78f, 0.12f, 0.1f, 1));
         auto param = [&v](std::size_t index) {
             const float p = index < v.startParams.size() ? v.startParams[index] : 0.f;
             const int u = index < v.upgrades.size() ? v.upgrades[index] : 0;
@@ -346,7 +352,7 @@ SoldierEnitty* BuildCard(engine::Transform* parent, int id, Vector2 position) {
     card->selectedMark = mark->gameObject();
 
     auto* avatar =
-        PanelTemplates::AddChild(t, "Avatar", Vector2(0, 56), Vector2(60, 60))->AddComponent<engine::Image>();
+        PanelTemplates::AddChild(t, "Avatar", Vector2(0, 58), Vector2(68, 68))->AddComponent<engine::Image>();
     avatar->setColor(id == GamePanel::kCardCount - 1 ? Color(0.95f, 0.7f, 0.15f, 1)
                                                      : Color(0.45f, 0.55f, 0.35f, 1));
     avatar->setPreserveAspect(true);

@@ -19,8 +19,10 @@
 #include "game/panels/GetCoinsPanel.h"
 #include "game/panels/LanguageTextComponent.h"
 #include "game/panels/LostPanel.h"
+#include "game/panels/MenuPanelTemplates.h"
 #include "game/panels/PausePanel.h"
 #include "game/panels/RateUsPanel.h"
+#include "game/panels/RewardPanels.h"
 #include "game/panels/TipsPanel.h"
 #include "game/panels/WinPanel.h"
 
@@ -48,6 +50,8 @@ void PanelTemplates::Register() {
     RegisterBattlePanels();
     RegisterPanel("BrawnPanel", &BrawnPanel::BuildTemplate);
     RegisterPanel("GamePanel", &GamePanel::BuildTemplate);
+    MenuPanelTemplates::Register();
+    RewardPanels::Register();
 }
 
 void PanelTemplates::RegisterBattlePanels() {

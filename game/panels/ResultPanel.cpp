@@ -30,8 +30,17 @@ bool ResultPanel::LoadLoadingScene(const std::string& name) {
     return true;
 }
 
+bool ResultPanel::ClassicBattle() {
+    return GameMenuController::instance &&
+           engine::SceneManager::GetActiveScene().name == GameMenuController::kGameScene;
+}
+
 void ResultPanel::Restart() {
     engine::Time::setTimeScale(1);
+    if (ClassicBattle()) {
+        GameMenuController::instance->OnRestartButtonClick();
+        return;
+    }
     // Checked before the stamina is taken: a point spent on a scene that cannot load is lost.
     if (!engine::SceneManager::HasScene(kBattleLoadScene)) {
         LoadLoadingScene(kBattleLoadScene);
@@ -44,6 +53,10 @@ void ResultPanel::Restart() {
 
 void ResultPanel::Home() {
     engine::Time::setTimeScale(1);
+    if (ClassicBattle()) {
+        GameMenuController::instance->OnMenuButtonClick();
+        return;
+    }
     LoadLoadingScene(kHomeLoadScene);
     AdShow::AdHome();
 }

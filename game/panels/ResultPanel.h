@@ -42,6 +42,9 @@ public:
     static void Home();
     // Loads one of the two loading scenes; false (with an error in the log) when the run has none.
     static bool LoadLoadingScene(const std::string& name);
+    // The battle was entered from the classic menus (scene "game"): its result leads back there,
+    // through the battle menus, and spends no stamina.
+    static bool ClassicBattle();
 
 protected:
     ResultPanel() = default;

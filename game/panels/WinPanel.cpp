@@ -10,6 +10,7 @@
 #include "engine/ui/Text.h"
 #include "game/hostshell/AdShow.h"
 #include "game/hostshell/ClientIdeSystem.h"
+#include "game/menus/GameMenuController.h"
 #include "game/panels/BrawnManager.h"
 #include "game/panels/PanelSound.h"
 #include "game/panels/PopupLook.h"
@@ -44,7 +45,10 @@ void WinPanel::Init() {
 void WinPanel::ShowPanel() {
     BasePanel::ShowPanel();
     PanelSound::Play("Sounds/Win");
-    if (Campaign()) {
+    if (Campaign() && ClassicBattle()) {
+        // The classic layer keeps its own progress (the battle menus advance it).
+        if (engine::Button* b = nextBtn.get()) b->gameObject()->SetActive(true);
+    } else if (Campaign()) {
         if (engine::Button* b = nextBtn.get()) b->gameObject()->SetActive(true);
         BrawnManager& bm = BrawnManager::Instance();
         engine::Log::Info("关卡:", bm.tempLevelId, ":", bm.Levels());
@@ -61,6 +65,15 @@ void WinPanel::ShowPanel() {
 
 void WinPanel::Next() {
     engine::Time::setTimeScale(1);
+    if (ClassicBattle()) {
+        // The classic campaign goes on to its next mission; after the last one, back to its menus.
+        PlayerData* pd = PlayerData::instance;
+        if (pd && pd->selectedBattleId + 1 < pd->allBattlesCount)
+            GameMenuController::instance->OnNextLevelButtonClick();
+        else
+            GameMenuController::instance->OnMenuButtonClick();
+        return;
+    }
     if (!engine::SceneManager::HasScene(kBattleLoadScene)) {
         LoadLoadingScene(kBattleLoadScene);
         return;

@@ -1,9 +1,13 @@
 #include "game/profile/PlayerData.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Screen.h"
 #include "engine/store/Settings.h"
+#include "engine/store/SettingsStore.h"
 
 namespace toyfront {
 
@@ -20,7 +24,46 @@ int ReadInt(const std::string& key) {
 bool ReadFlag(const std::string& key) {
     return Settings::GetInt(key, 0) == 1;
 }
+
+// Sums of the profile stop at the ends of int instead of wrapping (which is undefined, and would
+// turn a large balance negative).
+int Saturated(long long v) {
+    return static_cast<int>(
+        std::clamp<long long>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
 }  // namespace
+
+PlayerData::SaveBatch::SaveBatch(PlayerData& profile) : _profile(profile) {
+    ++_profile._batchDepth;
+}
+
+PlayerData::SaveBatch::~SaveBatch() {
+    if (--_profile._batchDepth > 0 || !_profile._flushHeld) return;
+    _profile._flushHeld = false;
+    Settings::Save();
+}
+
+void PlayerData::Flush() {
+    if (_batchDepth > 0) {
+        _flushHeld = true;
+        return;
+    }
+    Settings::Save();
+}
+
+bool PlayerData::HasProfileKeys(const engine::SettingsStore& store) {
+    for (const std::string& key : store.Keys()) {
+        if (key.starts_with("countrys") || key.starts_with("achievementsData.achievements")) return true;
+        for (const char* k : {"countWins", "countLose", "tutorialShow", "playerLevel", "playerExp",
+                              "earnedGoldForAchievement", "spendedGoldForAchievement"})
+            if (key == k) return true;
+    }
+    return false;
+}
+
+bool PlayerData::LooksWhole(const engine::SettingsStore& store) {
+    return store.HasKey(kMoney) || !HasProfileKeys(store);
+}
 
 std::string PlayerData::UpgradeKey(int side, int vehicle, int param) {
     return "countrys" + std::to_string(side) + "possibleVehicles" + std::to_string(vehicle) + "upgrades" +
@@ -64,14 +107,19 @@ int PlayerData::gold() {
 void PlayerData::setGold(int value) {
     _gold = value;
     Settings::SetInt(kMoney, value);
-    Settings::Save();
+    Flush();
 }
 
 void PlayerData::LoadData() {
     engine::Log::Info("Load data");
     if (!Settings::HasKey(kMoney)) {
-        LoadDefault();
-        return;
+        // Without the coin balance but with the rest of a profile the store is damaged, not new:
+        // the defaults would overwrite every bit of progress left, so what is there is loaded.
+        if (!HasProfileKeys(Settings::Current())) {
+            LoadDefault();
+            return;
+        }
+        engine::Log::Error("The profile has no coin balance but holds other progress; loading what is there");
     }
     for (int i = 0; i < static_cast<int>(countrys.size()); ++i) {
         Country& c = countrys[static_cast<std::size_t>(i)];
@@ -170,15 +218,15 @@ void PlayerData::SaveData() {
         Settings::SetInt(AchievementKey(a, "Value"), info->value);
         Settings::SetInt(AchievementKey(a, "GiveRewardToPlayer"), info->giveRewardToPlayer ? 1 : 0);
     }
-    Settings::Save();
+    Flush();
 }
 
 void PlayerData::AddMoney(int value) {
     if (value > 0)
-        earnedGoldForAchievement += value;
+        earnedGoldForAchievement = Saturated(static_cast<long long>(earnedGoldForAchievement) + value);
     else if (value < 0)
-        spendedGoldForAchievement += -value;
-    setGold(gold() + value);
+        spendedGoldForAchievement = Saturated(static_cast<long long>(spendedGoldForAchievement) - value);
+    setGold(Saturated(static_cast<long long>(gold()) + value));
     if (OnAddMoney.HasListeners()) OnAddMoney.Invoke();
 }
 
@@ -188,7 +236,7 @@ int PlayerData::GetExpToNextLevel() const {
 
 void PlayerData::AddExp(int value) {
     if (playerLevel >= playerMaxLevel) return;
-    playerExp += value;
+    playerExp = Saturated(static_cast<long long>(playerExp) + value);
     const int need = GetExpToNextLevel();
     if (playerExp > need) {
         playerLevel += 1;

@@ -15,11 +15,34 @@
 #include "game/profile/RewardForLevel.h"
 #include "game/profile/UpgradeParam.h"
 
+namespace engine {
+class SettingsStore;
+}
+
 namespace toyfront {
 
 class PlayerData : public engine::Behaviour {
 public:
     static PlayerData* instance;
+
+    // Holds back every write of the profile to disk while it lives, then writes them all in one
+    // transaction: what belongs together (a battle's counters, coins, experience and earned-coin
+    // counter) is then on disk wholly or not at all, whenever the process is stopped. Nests.
+    class SaveBatch {
+    public:
+        explicit SaveBatch(PlayerData& profile);
+        ~SaveBatch();
+        SaveBatch(const SaveBatch&) = delete;
+        SaveBatch& operator=(const SaveBatch&) = delete;
+
+    private:
+        PlayerData& _profile;
+    };
+
+    // Whether a settings store holds a whole profile: profile keys never come without the coin
+    // balance, whose absence reads as a first run and would put the defaults over everything.
+    // The store's open uses it to fall back on its previous generation.
+    static bool LooksWhole(const engine::SettingsStore& store);
 
     bool isDebugMode = false;
     std::string loadSceneName = "game";
@@ -93,6 +116,15 @@ public:
     void Awake() override;
     void OnDestroy() override;
     void OnApplicationQuit() override;
+
+private:
+    // Writes the store to disk, or leaves it to the SaveBatch that is open.
+    void Flush();
+    // Whether the store holds any key this profile writes besides "money".
+    static bool HasProfileKeys(const engine::SettingsStore& store);
+
+    int _batchDepth = 0;
+    bool _flushHeld = false;
 };
 
 }  // namespace toyfront

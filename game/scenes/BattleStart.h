@@ -4,18 +4,9 @@
 // chosen in the profile before "GameScene" loads.
 #include <string>
 
-#include "game/profile/GameType.h"
+#include "game/scenes/BattleChoice.h"
 
 namespace toyfront {
-
-struct BattleChoice {
-    GameType mode = GameType::Deafult;
-    int side = 0;
-    int enemy = 1;
-    int mission = 0;
-    // Fill both armies by themselves and start once the camera's opening move has ended.
-    bool autoPlace = false;
-};
 
 class BattleStart {
 public:

@@ -20,15 +20,22 @@ class BattleMenusFixture : public HudFixture {
 public:
     // Scenes of other parts of the game, here as empty stand-ins that note their loading.
     static inline std::vector<std::string> loaded;
+    static constexpr const char* kWaysOut[] = {"LoadScene", "LoadHomeScene", "loading", "menu"};
 
     void StartMenus(engine::Runtime& runtime, int width = 1280, int height = 720) {
         Start(runtime, width, height);
         loaded.clear();
-        for (const char* name : {"LoadScene", "LoadHomeScene", "loading", "menu"}) {
+        // Scenes the game already registers load for real; the others are empty stand-ins. Either
+        // way the loaded event notes them.
+        for (const char* name : kWaysOut) {
             const std::string scene = name;
-            engine::SceneManager::RegisterScene(scene, 40 + static_cast<int>(scene.size()),
-                                                [scene] { loaded.push_back(scene); });
+            if (!engine::SceneManager::HasScene(scene))
+                engine::SceneManager::RegisterScene(scene, 40 + static_cast<int>(scene.size()), [] {});
         }
+        engine::SceneManager::sceneLoaded() += [](const engine::Scene& s) {
+            for (const char* name : kWaysOut)
+                if (s.name == name) loaded.push_back(s.name);
+        };
     }
 
     GameMenuController* menus() const { return GameMenuController::instance; }

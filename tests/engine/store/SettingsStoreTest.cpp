@@ -255,21 +255,42 @@ TEST_F(StoreFile, ChangesNotSavedAreNotOnDiskAfterReopening) {
 }
 
 TEST_F(StoreFile, SaveWritesOnlyTheKeysChangedSinceTheLastSave) {
-    // Two stores on one file: each save must leave the other's keys alone, which it would not
-    // if it rewrote its whole (stale) table.
+    // A key written to the file behind the store's back: each save must leave it alone, which it
+    // would not if it rewrote its whole (stale) table.
     auto first = Open();
-    auto second = Open();
     first->SetInt("fromFirst", 1);
     ASSERT_TRUE(first->Save());
-    second->SetInt("fromSecond", 2);
-    ASSERT_TRUE(second->Save());
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open((dir() / "settings.db").c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "INSERT INTO kv(k, type, v) VALUES('fromOther', 1, 2)", nullptr, nullptr,
+                           nullptr),
+              SQLITE_OK);
+    sqlite3_close(other);
     first->SetInt("fromFirst", 3);
     ASSERT_TRUE(first->Save());
     first.reset();
-    second.reset();
     auto store = Open();
     EXPECT_EQ(store->GetInt("fromFirst"), 3);
-    EXPECT_EQ(store->GetInt("fromSecond"), 2);
+    EXPECT_EQ(store->GetInt("fromOther"), 2);
+}
+
+TEST_F(StoreFile, ASecondStoreOnTheDirectoryIsReadOnlyAndNeverOverwritesTheOwner) {
+    auto owner = Open();
+    owner->SetInt("coins", 10);
+    ASSERT_TRUE(owner->Save());
+    LogCapture log;
+    auto second = Open();
+    EXPECT_TRUE(second->isReadOnly());
+    EXPECT_TRUE(log.Contains("another toyfront is using"));
+    EXPECT_EQ(second->GetInt("coins"), 10) << "the second sees the owner's saved state";
+    second->SetInt("coins", 99);
+    EXPECT_FALSE(second->Save()) << "a read-only store never reports a save";
+    EXPECT_TRUE(second->hasUnsavedChanges());
+    owner->SetInt("coins", 11);
+    ASSERT_TRUE(owner->Save());
+    second.reset();
+    owner.reset();
+    EXPECT_EQ(Open()->GetInt("coins"), 11);
 }
 
 TEST(StoreTypes, SettingTheSameValueAgainIsNoChange) {
