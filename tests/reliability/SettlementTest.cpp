@@ -8,7 +8,7 @@
 
 #include "engine/store/Settings.h"
 #include "engine/store/SettingsStore.h"
-#include "tests/battle/BattleFixture.h"
+#include "tests/support/BattleFixture.h"
 #include "tests/support/TempDir.h"
 
 namespace toyfront {
