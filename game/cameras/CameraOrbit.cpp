@@ -20,6 +20,14 @@ float CameraOrbit::ClampAngle(float angle, float min, float max) {
     return Mathf::Clamp(angle, min, max);
 }
 
+bool CameraOrbit::PinchOverInterface() {
+    // A finger on a widget (the card strip, a panel) belongs to it: two fingers there scroll or
+    // tap the interface and must not zoom the world behind it.
+    const engine::EventSystem& events = engine::EventSystem::current();
+    return events.IsPointerOverUI(Input::GetTouch(0).fingerId) ||
+           events.IsPointerOverUI(Input::GetTouch(1).fingerId);
+}
+
 void CameraOrbit::Awake() {
     curCam = GetComponent<engine::Camera>();
     x = angles.y;
@@ -49,7 +57,7 @@ void CameraOrbit::LateUpdate() {
             x += xAxis * xSpeed * engine::Time::deltaTime();
             y += -yAxis * ySpeed * engine::Time::deltaTime();
             y = ClampAngle(y, yMinLimit, yMaxLimit);
-        } else if (touches == 2) {
+        } else if (touches == 2 && !PinchOverInterface()) {
             touchZero = Input::GetTouch(0);
             touchOne = Input::GetTouch(1);
             touchZeroPrevPos = touchZero.position - touchZero.deltaPosition;

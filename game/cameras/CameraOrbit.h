@@ -57,6 +57,8 @@ public:
     void LateUpdate() override;
 
 private:
+    // Either of two fingers is on an interface widget.
+    static bool PinchOverInterface();
     void Place(engine::Transform* look);
 };
 

@@ -110,6 +110,27 @@ TEST_F(PointerTest, TheWheelOverTheCardsScrollsThemAndOverTheFieldZooms) {
     EXPECT_LT(Wheel({640, 480}), 0.f) << "over the field: closer";
 }
 
+TEST_F(PointerTest, APinchOnTheCardsDoesNotZoomTheWorld) {
+    // Two fingers 200 pixels apart that spread to 300, at height y.
+    auto pinch = [this](float y) {
+        const float before = orbit->distance;
+        Input::FeedTouch(0, engine::TouchPhase::Began, {540, y});
+        Input::FeedTouch(1, engine::TouchPhase::Began, {740, y});
+        rt->RunFrames(1);
+        for (int i = 1; i <= 5; ++i) {
+            Input::FeedTouch(0, engine::TouchPhase::Moved, {540.f - 10.f * i, y});
+            Input::FeedTouch(1, engine::TouchPhase::Moved, {740.f + 10.f * i, y});
+            rt->RunFrames(1);
+        }
+        Input::FeedTouch(0, engine::TouchPhase::Ended, {490, y});
+        Input::FeedTouch(1, engine::TouchPhase::Ended, {790, y});
+        rt->RunFrames(2);
+        return orbit->distance - before;
+    };
+    EXPECT_FLOAT_EQ(pinch(StripCentre().y), 0.f) << "on the cards";
+    EXPECT_LT(pinch(480), 0.f) << "on the field: closer";
+}
+
 TEST_F(PointerTest, TheJoystickPansTheCameraAndLetsGoToZero) {
     engine::GameObject* stickObject = menus()->cameraControlJoystickGO.get();
     ASSERT_NE(stickObject, nullptr);
