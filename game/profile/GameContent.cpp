@@ -220,14 +220,23 @@ bool GameContent::LoadFromText(const std::string& gameJson, const std::string& s
 }
 
 std::filesystem::path GameContent::FindDirectory(const std::filesystem::path& given) {
+    std::error_code ec;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return FindDirectory(given, ec ? std::filesystem::path() : exe);
+}
+
+std::filesystem::path GameContent::FindDirectory(const std::filesystem::path& given,
+                                                 const std::filesystem::path& exe) {
     namespace fs = std::filesystem;
     if (!given.empty()) return given;
     if (const char* env = std::getenv("TOYFRONT_CONTENT_DIR"); env && *env) return fs::path(env);
     std::error_code ec;
-    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    if (!ec) {
-        for (const fs::path& candidate :
-             {exe.parent_path() / "content", exe.parent_path().parent_path() / "content"})
+    if (!exe.empty()) {
+        // Beside the executable, one level up (an unpacked folder), or where `cmake --install` and
+        // the package put it: <prefix>/bin/toyfront with <prefix>/share/toyfront/content.
+        const fs::path bin = exe.parent_path();
+        for (const fs::path& candidate : {bin / "content", bin.parent_path() / "content",
+                                          bin.parent_path() / "share" / "toyfront" / "content"})
             if (fs::is_regular_file(candidate / kSidesFile, ec)) return candidate;
     }
 #ifdef TOYFRONT_CONTENT_DIR

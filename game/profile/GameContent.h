@@ -94,8 +94,12 @@ public:
                              GameContent& out, std::string& error);
 
     // The content directory: the given one if not empty, else $TOYFRONT_CONTENT_DIR, else
-    // "content" next to the executable or one level up, else the source tree's.
+    // "content" next to the executable or one level up, else the installed
+    // <prefix>/share/toyfront/content beside <prefix>/bin, else (a build tree) the source tree's.
     static std::filesystem::path FindDirectory(const std::filesystem::path& given);
+    // The same for an executable at `executable` (the running one above).
+    static std::filesystem::path FindDirectory(const std::filesystem::path& given,
+                                               const std::filesystem::path& executable);
 
     // Fills the content fields of the profile store (sides with their unit types and missions,
     // upgrade parameters, reward bands, tuning values). Unit templates are set separately, once

@@ -259,3 +259,45 @@ TEST(ContentTest, AMissingFileIsNamedWithItsDirectory) {
 }
 
 }  // namespace
+
+// Where the game looks for its content when it is not told: beside its executable first (an
+// unpacked folder, an installed prefix), and only then in the source tree it was built from, so an
+// installed game never depends on its checkout.
+TEST(ContentTest, ContentIsFoundRelativeToTheExecutable) {
+    namespace fs = std::filesystem;
+    const char* saved = std::getenv("TOYFRONT_CONTENT_DIR");
+    const std::string savedValue = saved ? saved : "";
+    unsetenv("TOYFRONT_CONTENT_DIR");
+    struct Row {
+        const char* contentAt;  // relative to the root, empty: nowhere near the executable
+        const char* why;
+    };
+    const Row rows[] = {
+        {"bin/content", "beside the executable"},
+        {"content", "one level up, as in an unpacked folder"},
+        {"share/toyfront/content", "the installed <prefix>/share/toyfront/content"},
+        {"", "none near it: the source tree the build came from"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.why);
+        engine::test::TempDir root("content");
+        fs::create_directories(root.path() / "bin");
+        fs::path expected = TOYFRONT_CONTENT_DIR;
+        if (*r.contentAt) {
+            expected = root.path() / r.contentAt;
+            fs::create_directories(expected);
+            std::ofstream(expected / GameContent::kSidesFile) << "{}";
+        }
+        EXPECT_EQ(GameContent::FindDirectory({}, root.path() / "bin" / "toyfront"), expected);
+    }
+    engine::test::TempDir root("content");
+    EXPECT_EQ(GameContent::FindDirectory("/given/dir", root.path() / "bin" / "toyfront"), "/given/dir")
+        << "a given directory always wins";
+    setenv("TOYFRONT_CONTENT_DIR", "/from/env", 1);
+    EXPECT_EQ(GameContent::FindDirectory({}, root.path() / "bin" / "toyfront"), "/from/env")
+        << "then the environment";
+    if (saved)
+        setenv("TOYFRONT_CONTENT_DIR", savedValue.c_str(), 1);
+    else
+        unsetenv("TOYFRONT_CONTENT_DIR");
+}
