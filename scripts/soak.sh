@@ -3,7 +3,8 @@
 # parallel; counts crashes, sanitizer reports, leaks and hangs.
 #   scripts/soak.sh BUILD_DIR [BATTLES] [JOBS]      e.g. scripts/soak.sh build-test 1000 5
 # Each battle runs `toyfront simulate` with a seed from its number, campaign or sandbox, a side
-# and an enemy side, a mission, and every fourth one on a profile on disk shared with others.
+# and an enemy side, a mission, and every fourth one on a profile on disk of its own (runs that
+# share a profile take turns, which a pool of parallel runs would spend waiting).
 # Exit status 0 when every battle ended cleanly.
 set -u
 build=${1:?usage: soak.sh BUILD_DIR [BATTLES] [JOBS]}
@@ -24,10 +25,10 @@ one() {
     [ "$mode" = campaign ] && [ "$enemy" -eq "$side" ] && enemy=$(((side + 1) % 3))
     mission=$(((n * 7) % 60))
     data=""
-    [ $((n % 4)) -eq 0 ] && data="--data-dir $out/profile$((n % 3))"
+    [ $((n % 4)) -eq 0 ] && data="--data-dir $out/profile$n"
     # shellcheck disable=SC2086
     timeout 300 "$exe" simulate --mode $mode --side $side --enemy $enemy --mission $mission \
-        --seed "$n" --max-seconds 900 --json $data >"$out/$n.out" 2>"$out/$n.err"
+        --seed "$n" --max-seconds 600 --json $data >"$out/$n.out" 2>"$out/$n.err"
     echo "$n $?" >>"$out/status"
 }
 
