@@ -114,6 +114,11 @@ int RunGame(const toyfront::Options& o) {
         storeOptions.looksWhole = toyfront::PlayerData::LooksWhole;
         store = engine::SettingsStore::OpenFile(dataDir, storeOptions);
         engine::Settings::Use(store.get());
+        // The player sees it when progress stops being saved, and once more should it fail again
+        // after a save that worked (a disk that filled, freed, and filled again).
+        store->saveFailed = [](const std::string& reason) {
+            toyfront::AdShow::AdAlert("进度未能保存：" + reason, "Progress is not being saved: " + reason);
+        };
         if (store->isReadOnly())
             toyfront::AdShow::AdAlert("进度不会被保存：" + store->readOnlyReason(),
                                       "Progress is not being saved: " + store->readOnlyReason());

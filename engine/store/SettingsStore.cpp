@@ -324,6 +324,8 @@ void SettingsStore::OpenReadOnly(const fs::path& file, const std::string& reason
     _values.clear();
     _readOnlyReason = reason;
     _file = file;
+    // Known from the open on (isReadOnly): no save of this run is reported as a new failure.
+    _saveFailing = true;
     std::error_code ec;
     if (!fs::is_regular_file(file, ec)) {
         Log::Error("settings: ", reason, "; starting with empty settings that will not be saved");
@@ -731,6 +733,7 @@ bool SettingsStore::Save() {
         if (!_reportedReadOnlySave)
             Log::Error("settings: not saving: ", _readOnlyReason, "; changes are kept in memory only");
         _reportedReadOnlySave = true;
+        ReportSaveFailure(_readOnlyReason);
         return false;
     }
     if (!_sql->db) {
@@ -776,12 +779,22 @@ bool SettingsStore::Save() {
         if (!sqlite3_get_autocommit(_sql->db)) Run(_sql->db, "ROLLBACK");
         Log::Error("settings: saving ", _dirty.size() + (_cleared ? 1 : 0), " changes to ", _path,
                    " failed: ", reason, "; they stay in memory for the next save");
+        ReportSaveFailure(reason);
         return false;
     }
     _dirty.clear();
     _cleared = false;
+    _saveFailing = false;
     ++_commits;
     return true;
+}
+
+void SettingsStore::ReportSaveFailure(const std::string& reason) {
+    // Once for each run of failures: every coin change saves, and the player needs to hear it
+    // once, not on every one.
+    if (_saveFailing) return;
+    _saveFailing = true;
+    if (saveFailed) saveFailed(reason);
 }
 
 bool SettingsStore::IntegrityCheck() {

@@ -94,6 +94,10 @@ public:
     bool Save();
     // Whether there are changes that Save() has not written yet.
     bool hasUnsavedChanges() const;
+    // Called with the reason when a save fails after the last one succeeded (so once for each
+    // run of failures), for telling the player that progress is not being saved. A store opened
+    // read-only says so through isReadOnly() instead.
+    std::function<void(const std::string& reason)> saveFailed;
     // Transactions Save() has committed to the file so far: what callers that must land changes
     // together check themselves against.
     std::uint64_t commits() const { return _commits; }
@@ -132,6 +136,7 @@ private:
     bool PreviousGenerationUsable(const std::filesystem::path& dir, const OpenOptions& options);
     bool RestorePreviousGeneration(const std::filesystem::path& dir);
     void KeepPreviousGeneration(const std::filesystem::path& dir);
+    void ReportSaveFailure(const std::string& reason);
     void CloseDatabase();
     bool PrepareStatements();
     bool LoadAll();
@@ -144,6 +149,7 @@ private:
     std::string _readOnlyReason;
     bool _restored = false;
     bool _reportedReadOnlySave = false;
+    bool _saveFailing = false;
     std::uint64_t _commits = 0;
     // The database connection and its prepared statements, kept out of this header so that no
     // user of the store sees SQLite.

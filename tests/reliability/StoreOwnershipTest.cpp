@@ -250,13 +250,26 @@ TEST(StoreDisks, AFullDiskKeepsTheProfileAndSavesOnceThereIsRoom) {
     MakeProfile(dir);
     disk.Fill();
     auto store = SettingsStore::OpenFile(dir);
+    std::vector<std::string> told;
+    store->saveFailed = [&told](const std::string& reason) { told.push_back(reason); };
     EXPECT_EQ(store->GetInt("money"), 800) << "the profile on the disk, not an empty one";
     for (int i = 0; i < 400; ++i) store->SetString("new" + std::to_string(i), std::string(200, 'n'));
     store->SetInt("money", 950);
     EXPECT_FALSE(store->Save()) << "nothing fits on the disk";
+    EXPECT_FALSE(store->Save());
     EXPECT_TRUE(store->hasUnsavedChanges());
     disk.Free();
     EXPECT_TRUE(store->Save()) << "the same changes, retried once there is room";
+    EXPECT_EQ(told.size(), 0u) << "the open already said the disk takes no writes";
+
+    // Once it worked, the next run of failures is told once.
+    disk.Fill();
+    for (int i = 0; i < 400; ++i) store->SetString("more" + std::to_string(i), std::string(200, 'm'));
+    EXPECT_FALSE(store->Save());
+    EXPECT_FALSE(store->Save());
+    EXPECT_EQ(told.size(), 1u);
+    disk.Free();
+    ASSERT_TRUE(store->Save());
     store.reset();
     auto reopened = SettingsStore::OpenFile(dir);
     EXPECT_EQ(reopened->GetInt("money"), 950);
