@@ -78,6 +78,8 @@ OptionsParse ParseOptions(const std::vector<std::string>& args) {
             error = flag(o.help);
         } else if (name == "--headless") {
             error = flag(o.headless);
+        } else if (name == "--fps") {
+            error = flag(o.fps);
         } else if (name == "--windowed") {
             error = flag(o.windowed);
         } else if (name == "--frames") {
@@ -155,6 +157,7 @@ std::string Usage() {
            "  --windowed          a window instead of full screen\n"
            "  --size WxH          window size in pixels, e.g. 1280x720\n"
            "  --screenshot FILE   write the last frame to FILE (PNG)\n"
+           "  --fps               show the frame rate on screen and log it once a second\n"
            "  --scene NAME        start in scene NAME instead of the start scene\n"
            "  --host KIND         host shell: desktop (built in), pipe (JSON lines on stdin/stdout)\n"
            "                      or pipe:SOCKET (the same over a Unix socket)\n"

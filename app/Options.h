@@ -22,6 +22,7 @@ struct Options {
     std::string screenshot;  // --screenshot FILE
     std::string scene;       // --scene NAME; empty: the start scene
     std::string host;        // --host: "desktop", "pipe" or "pipe:SOCKET"; empty: desktop
+    bool fps = false;        // --fps: show and log the frame rate
     bool help = false;
 };
 

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "app/DemoScene.h"
+#include "app/FpsCounter.h"
 #include "app/Options.h"
 #include "app/SimulateCommand.h"
 #include "app/WindowLoopFactory.h"
@@ -107,6 +108,7 @@ int RunGame(const toyfront::Options& o) {
                 return 2;
             }
         }
+        if (o.fps) toyfront::FpsCounter::Create();
         engine::SceneManager::LoadScene(scene);
 
         engine::FrameLoopConfig cfg;
