@@ -140,6 +140,8 @@ OptionsParse ParseOptions(const std::vector<std::string>& args) {
             error = flag(o.help);
         } else if (name == "--headless") {
             error = flag(o.headless);
+        } else if (name == "--fps") {
+            error = flag(o.fps);
         } else if (name == "--windowed") {
             error = flag(o.windowed);
         } else if (name == "--frames") {
@@ -241,6 +243,7 @@ std::string Usage() {
            "  --windowed          a window instead of full screen\n"
            "  --size WxH          window size in pixels, e.g. 1280x720\n"
            "  --screenshot FILE   write the last frame to FILE (PNG)\n"
+           "  --fps               show the frame rate on screen and log it once a second\n"
            "  --scene NAME        start in scene NAME instead of the start scene\n"
            "  --mode campaign|sandbox  with --scene GameScene: the kind of battle (default campaign)\n"
            "  --side N            with --scene GameScene: the player's side (default 0)\n"

@@ -27,6 +27,7 @@ struct Options {
     bool sandbox = false;
     std::optional<int> side, enemy, mission;
     bool autoplace = false;
+    bool fps = false;  // --fps: show and log the frame rate
     bool help = false;
 };
 

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "app/DemoScene.h"
+#include "app/FpsCounter.h"
 #include "app/Options.h"
 #include "app/SimulateCommand.h"
 #include "app/StopSignals.h"
@@ -146,6 +147,7 @@ int RunGame(const toyfront::Options& o) {
                 return 2;
             }
         }
+        if (o.fps) toyfront::FpsCounter::Create();
         engine::SceneManager::LoadScene(scene);
 
         engine::FrameLoopConfig cfg;

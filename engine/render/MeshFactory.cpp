@@ -184,7 +184,8 @@ std::shared_ptr<Mesh> MeshFactory::Capsule(float radius, float height, int segme
 }
 
 std::shared_ptr<Mesh> MeshFactory::RoundedBox(const Vector3& size, float radius, int segments) {
-    segments = std::clamp(segments, 1, 64);
+    // An even count puts a vertex at each face's centre, so the box keeps its full size.
+    segments = std::clamp(segments + segments % 2, 2, 64);
     const Vector3 h = size * 0.5f;
     radius = std::clamp(radius, 0.0f, std::min({h.x, h.y, h.z}));
     const Vector3 core(h.x - radius, h.y - radius, h.z - radius);

@@ -33,7 +33,7 @@ public:
     // Upright along y; height is the full height including both half-spheres (>= 2 * radius).
     static std::shared_ptr<Mesh> Capsule(float radius = 0.5f, float height = 2.0f, int segments = 24);
     // A box whose edges and corners are rounded with radius (clamped to half the smallest side),
-    // smooth-shaded; segments per face edge.
+    // smooth-shaded; segments per face edge (rounded up to even).
     static std::shared_ptr<Mesh> RoundedBox(const Vector3& size, float radius, int segments = 6);
     // A surface of revolution about y: profile points (x = radius, y = height) from bottom to top.
     // A first or last point with radius 0 closes the end; otherwise the ends are left open, so

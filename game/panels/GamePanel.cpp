@@ -188,7 +188,7 @@ void GamePanel::UpdateInfo() {
         ShowAvatar(card->avatarIcon.get(), v.avatarSprite, hero, affordable);
         SetText(card->costText, Points(v.pointsCost));
         if (engine::Text* price = card->costText.get())
-            price->setColor(affordable ? Color(0.16f, 0.16f, 0.18f, 1) : Color(0.78f, 0.12f, 0.1f, 1));
+            price->setColor(affordable ? Color(1, 0.9f, 0.4f, 1) : Color(1, 0.45f, 0.4f, 1));
         auto param = [&v](std::size_t index) {
             const float p = index < v.startParams.size() ? v.startParams[index] : 0.f;
             const int u = index < v.upgrades.size() ? v.upgrades[index] : 0;

@@ -1,7 +1,8 @@
 #pragma once
-// Photographs the unit portraits as the battle scene wakes (objects made while a scene is being
-// built only come alive once it is complete, so the pictures cannot be taken during the build),
-// then removes itself. Put it first in the scene: the cards look their pictures up later.
+// Photographs the unit portraits for the cards, as soon as a frame can be drawn: objects made
+// while a scene is being built only come alive once it is complete, and the window's GL device
+// may only exist from the first frame on. Once the pictures exist it tells the battle HUD to show
+// them and removes itself. Put it first in the scene.
 #include "engine/core/Behaviour.h"
 
 namespace toyfront {
@@ -9,6 +10,10 @@ namespace toyfront {
 class PortraitStudio : public engine::Behaviour {
 public:
     void Awake() override;
+    void Update() override;
+
+private:
+    bool TryBuild();
 };
 
 }  // namespace toyfront

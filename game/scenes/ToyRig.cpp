@@ -41,11 +41,18 @@ void ToyRig::Fall() {
     if (turret && body) turret->SetParent(body, true);
     if (auto* anim = GetComponent<engine::Animator>())
         if (!anim->IsInState("Death") && !anim->IsTriggerSet("Death")) anim->SetTrigger("Death");
-    if (engine::GameObject* blast = _bot->tempExplosionGO.get())
+    if (engine::GameObject* blast = _bot->tempExplosionGO.get()) {
+        // Its particles burst on the blast's first frame, which has not come yet.
+        for (engine::ParticleSystem* ps : blast->GetComponentsInChildren<engine::ParticleSystem>(true)) {
+            ps->setStartSize(ps->startSize() * blastSize * 0.5f, ps->startSize() * blastSize);
+            ps->setStartSpeed(ps->startSpeed() * blastSize * 0.4f, ps->startSpeed() * blastSize);
+            ps->setShapeRadius(ps->shapeRadius() * blastSize);
+        }
         if (engine::Transform* chips = blast->transform()->Find("Debris"))
             if (auto* ps = chips->GetComponent<engine::ParticleSystem>())
                 ps->setStartColor(colour,
                                   engine::Color(colour.r * 0.6f, colour.g * 0.6f, colour.b * 0.6f, 1.f));
+    }
     if (scorchSize <= 0.f) return;
     engine::GameObject* mark = engine::GameObject::Create("Scorch");
     const Vector3 at = transform()->position();

@@ -23,6 +23,7 @@ public:
     engine::Transform* turret = nullptr;      // turns with the aim while the unit lives
     float flashSize = 1.f;                    // vehicles' guns flash bigger than rifles
     float flashSeconds = 1.f;                 // a flame lasts longer than a flash
+    float blastSize = 1.f;                    // a tank's death blast is bigger than a soldier's
     engine::Color colour = engine::Color::gray();
     float scorchSize = 1.5f;  // world units across the wreck's mark; 0 = none (planes)
 

@@ -63,7 +63,7 @@ std::shared_ptr<engine::Texture> CharTexture() {
     for (int y = 0; y < n; ++y)
         for (int x = 0; x < n; ++x) {
             const float v = 0.65f * Noise(x, y, n, 4, 1) + 0.35f * Noise(x, y, n, 16, 2);
-            const float shade = v > 0.55f ? 0.22f + 0.2f * (1.f - v) : 0.55f + 0.45f * v;
+            const float shade = v > 0.6f ? 0.42f + 0.2f * (1.f - v) : 0.8f + 0.2f * v;
             const auto c = static_cast<std::uint8_t>(std::clamp(shade, 0.f, 1.f) * 255.f);
             px[static_cast<std::size_t>(y) * n + x] = engine::Color32(
                 c, static_cast<std::uint8_t>(c * 0.94f), static_cast<std::uint8_t>(c * 0.88f), 255);
@@ -166,7 +166,7 @@ std::shared_ptr<Material> UnitLookRenderer::Burnt() {
     if (!r._burnt) {
         // Multiplied by the part's own colour: a charred copy of the toy that still shows its
         // side between the blackened patches, never a black silhouette.
-        r._burnt = Material::Create(Color(0.72f, 0.66f, 0.6f, 1.f));
+        r._burnt = Material::Create(Color(1.f, 0.95f, 0.88f, 1.f));
         r._burnt->setName("Burnt");
         r._burnt->setSpecular(0.08f);
         r._burnt->setGlossiness(0.3f);
@@ -425,8 +425,9 @@ void UnitLookRenderer::DressEffect(GameObject* root, Effect effect) {
             // A unit's death: a fireball, a column of dark smoke, dust and chips of its plastic.
             auto* fire = AddSystem(root, "Fire", false);
             Fire(fire, 1.4f);
+            fire->setStartLifetime(0.4f, 0.85f);
             fire->setDuration(0.6f);
-            fire->AddBurst(0.f, 14);
+            fire->AddBurst(0.f, 16);
             auto* smoke = AddSystem(root, "Smoke", false);
             Smoke(smoke, 1.5f, Color(0.22f, 0.2f, 0.19f, 0.75f), 3.2f);
             smoke->setDuration(1.f);

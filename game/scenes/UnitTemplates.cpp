@@ -185,14 +185,17 @@ void AddMotion(GameObject& root, const UnitTypeContent& unit, const Parts& parts
         case UnitLook::Model::Tank:
             rig->scorchSize = 5.f;
             rig->flashSize = 2.6f;
+            rig->blastSize = 2.4f;
             break;
         case UnitLook::Model::Artillery:
             rig->scorchSize = 3.5f;
             rig->flashSize = 2.8f;
+            rig->blastSize = 1.9f;
             break;
         case UnitLook::Model::Plane:
             rig->scorchSize = 0.f;
             rig->flashSize = 1.4f;
+            rig->blastSize = 1.9f;
             break;
     }
 }

@@ -31,6 +31,7 @@ TEST(OptionsTest, NoArgumentsGiveTheDefaults) {
     EXPECT_FALSE(o.sizeGiven);
     EXPECT_TRUE(o.screenshot.empty());
     EXPECT_TRUE(o.scene.empty());
+    EXPECT_FALSE(o.fps);
     EXPECT_FALSE(o.help);
 }
 
@@ -69,6 +70,7 @@ TEST(OptionsTest, GoodValues) {
          [](auto& o) { return o.host == "pipe:/tmp/h.sock"; },
          "host over a socket"},
         {{"--help"}, [](auto& o) { return o.help; }, "help"},
+        {{"--fps"}, [](auto& o) { return o.fps; }, "the frame rate on screen"},
         {{"--frames", "5", "--frames", "9"}, [](auto& o) { return o.frames == 9; }, "the last one wins"},
         {{"--scene", "GameScene", "--mode", "sandbox", "--side", "2", "--enemy", "2", "--mission", "14",
           "--autoplace"},
@@ -100,6 +102,7 @@ TEST(OptionsTest, BadValuesAndUnknownOptions) {
         {{"battle"}, "unexpected argument 'battle'", "stray word"},
         {{"--"}, "unexpected argument '--'", "bare dashes"},
         {{"--frames"}, "--frames needs a value", "missing value at the end"},
+        {{"--fps=1"}, "--fps takes no value", "a flag with a value"},
         {{"--frames="}, "--frames needs a value", "empty inline value"},
         {{"--frames", "-1"}, "not '-1'", "negative frames"},
         {{"--frames", "ten"}, "not 'ten'", "not a number"},
@@ -156,7 +159,7 @@ TEST(OptionsTest, ArgvFormSkipsTheProgramName) {
 TEST(OptionsTest, UsageNamesEveryOption) {
     const std::string usage = toyfront::Usage();
     for (const char* o : {"--headless", "--frames", "--data-dir", "--seed", "--lang", "--windowed", "--size",
-                          "--screenshot", "--scene", "--host", "--help", "simulate", "--mode", "--side",
-                          "--enemy", "--mission", "--autoplace"})
+                          "--screenshot", "--scene", "--host", "--fps", "--help", "simulate", "--mode",
+                          "--side", "--enemy", "--mission", "--autoplace"})
         EXPECT_NE(usage.find(o), std::string::npos) << o;
 }

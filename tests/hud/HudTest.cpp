@@ -175,7 +175,7 @@ TEST_F(HudTest, ChineseNamesPointsAndHero) {
     EXPECT_EQ(TextOf(hud->pointsCount), std::to_string(pd->pointsToBots) + " 分");
     EXPECT_EQ(TextOf(Card(0)->nameText), "新兵");
     EXPECT_EQ(TextOf(Card(0)->costText), "20 分");
-    EXPECT_EQ(TextOf(Card(6)->nameText), "Light Tank") << "not in the table: stays English";
+    EXPECT_EQ(TextOf(Card(6)->nameText), "轻型坦克") << "vehicles have Chinese names too";
     EXPECT_EQ(TextOf(Card(9)->nameText), "英雄 射击兵");
 }
 
@@ -192,7 +192,8 @@ TEST(HudNames, LanguageEnToChByLanguage) {
         {"a parameter label", Language::Chinese, "DETECT RADIUS", "探测范围"},
         {"two names share one Chinese name", Language::Chinese, "Shotgunner", "射击兵"},
         {"case matters", Language::Chinese, "rookie", "rookie"},
-        {"unlisted", Language::Chinese, "Field Gun", "Field Gun"},
+        {"unlisted", Language::Chinese, "Paratrooper", "Paratrooper"},
+        {"a vehicle", Language::Chinese, "Field Gun", "野战炮"},
         {"empty", Language::Chinese, "", ""},
     };
     for (const Row& r : rows) {

@@ -148,7 +148,7 @@ TEST_F(NameTableTest, TheUnitTable) {
     std::string error;
     ASSERT_TRUE(LanguageNameTable::Load(LanguageNameTable::Directory() / "units.json", units, error))
         << error;
-    EXPECT_EQ(units.entries().size(), 31u);
+    EXPECT_EQ(units.entries().size(), 40u) << "the 31 names of the HUD's table and the nine vehicles";
     struct Row {
         Language language;
         const char* name;
@@ -160,6 +160,8 @@ TEST_F(NameTableTest, TheUnitTable) {
         {Language::Chinese, "Shotgunner", "射击兵"},  // two units share one Chinese name
         {Language::Chinese, "Norse Division", "突袭部队"},
         {Language::Chinese, "Couch Coalition", "越野部队"},
+        {Language::Chinese, "Light Tank", "轻型坦克"},
+        {Language::Chinese, "Dive Bomber", "俯冲轰炸机"},
         {Language::Chinese, "rookie", "rookie"},
         {Language::Chinese, "Paratrooper", "Paratrooper"},
         {Language::English, "Rookie", "Rookie"},

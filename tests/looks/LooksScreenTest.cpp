@@ -15,6 +15,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
 #include "engine/render/window/RenderWindow.h"
+#include "game/battle/Bot.h"
 #include "game/profile/GameContent.h"
 #include "game/scenes/PortraitAtlas.h"
 #include "tests/looks/LooksFixture.h"
@@ -123,9 +124,77 @@ TEST_F(LooksScreenTest, EveryCardPortraitShowsItsOwnUnitInItsSidesColour) {
         }
         for (std::size_t a = 0; a < tiles.size(); ++a)
             for (std::size_t b = a + 1; b < tiles.size(); ++b)
-                EXPECT_GT(Differing(tiles[a], tiles[b]), 0.02)
-                    << side.name << ": " << side.units[a].info.name << " looks like " << side.units[b].info.name;
+                EXPECT_GT(Differing(tiles[a], tiles[b]), 0.02) << side.name << ": " << side.units[a].info.name
+                                                               << " looks like " << side.units[b].info.name;
     }
+}
+
+// Pixels that differ between two frames: their count, bounding box and mean brightness.
+struct Change {
+    int count = 0;
+    int x0 = 1 << 20, y0 = 1 << 20, x1 = -1, y1 = -1;
+    double luma = 0, warm = 0;
+    int width() const { return x1 - x0 + 1; }
+    int height() const { return y1 - y0 + 1; }
+};
+
+Change Compare(const engine::FrameCapture& a, const engine::FrameCapture& b) {
+    Change c;
+    for (int y = 0; y < a.height; ++y)
+        for (int x = 0; x < a.width; ++x) {
+            const Color p = a.GetPixel(x, y), q = b.GetPixel(x, y);
+            if (std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) < 0.12f) continue;
+            ++c.count;
+            c.x0 = std::min(c.x0, x), c.x1 = std::max(c.x1, x);
+            c.y0 = std::min(c.y0, y), c.y1 = std::max(c.y1, y);
+            c.luma += 0.3 * p.r + 0.59 * p.g + 0.11 * p.b;
+            c.warm += p.r > 0.85f && p.g > 0.45f && p.b < p.g;
+        }
+    if (c.count) c.luma /= c.count;
+    return c;
+}
+
+TEST_F(LooksScreenTest, ADeadSoldierLiesOnItsSideInScorchedPlasticNotInBlack) {
+    Bot* soldier = Spawn(0, 1, spot);
+    ASSERT_NE(soldier, nullptr);
+    Look(spot + Vector3(0.f, 0.5f, 0.f), Vector3(-2.6f, 1.4f, 2.4f));
+    Seconds(0.5f);
+    const engine::FrameCapture standing = Frame("soldier-standing");
+    soldier->AddArmor(-1e6f);
+    Seconds(0.25f);
+    Frame("soldier-dying");
+    // Once the blast's smoke has gone.
+    Seconds(4.5f);
+    const engine::FrameCapture toppled = Frame("soldier-toppled");
+    soldier->gameObject()->SetActive(false);
+    const engine::FrameCapture empty = Frame("soldier-gone");
+    soldier->gameObject()->SetActive(true);
+
+    const Change up = Compare(standing, empty), down = Compare(toppled, empty);
+    ASSERT_GT(up.count, 500) << "the soldier fills the close-up";
+    ASSERT_GT(down.count, 300) << "and so does its wreck";
+    EXPECT_GT(up.height(), up.width()) << "standing: taller than wide";
+    EXPECT_LT(down.height(), down.width()) << "dead: lying on its side";
+    EXPECT_GT(down.luma, 0.14) << "scorched plastic, not a black silhouette";
+}
+
+TEST_F(LooksScreenTest, AnExplosionReadsFromTheDefaultCameraDistance) {
+    Bot* tank = Spawn(0, 6, spot);
+    ASSERT_NE(tank, nullptr);
+    // About where the battle's camera stands over the field.
+    Look(spot, Vector3(0.f, 26.f, -40.f));
+    Seconds(0.5f);
+    const engine::FrameCapture before = Frame("explosion-far-before");
+    tank->AddArmor(-1e6f);
+    Seconds(0.3f);
+    const engine::FrameCapture blast = Frame("explosion-far");
+    const Change c = Compare(blast, before);
+    EXPECT_GT(c.count, kWidth * kHeight / 200) << "half a percent of the screen at least";
+    EXPECT_GT(c.warm, 40) << "fire, not only smoke";
+    // And the close-up for the pictures.
+    Look(spot + Vector3(0.f, 1.f, 0.f), Vector3(-7.f, 4.f, 8.f));
+    Seconds(0.2f);
+    Frame("explosion-close");
 }
 
 }  // namespace
