@@ -18,7 +18,7 @@ constexpr float kWidth = 360.f, kDepth = 300.f;
 }
 
 MaxValue BackyardLocation::PanRectangle() {
-    return {70.f, 70.f, 170.f, 20.f};
+    return {70.f, 70.f, 150.f, 15.f};
 }
 
 Location* BackyardLocation::Build() {
@@ -84,7 +84,7 @@ Location* BackyardLocation::Build() {
     // Flower pots that shatter.
     const Color pot(0.78f, 0.4f, 0.25f, 1.f);
     const Vector3 pots[] = {
-        {-35.f, 0.f, -15.f}, {-20.f, 0.f, 16.f}, {30.f, 0.f, 14.f}, {75.f, 0.f, -22.f}, {110.f, 0.f, 20.f}};
+        {-35.f, 0.f, -10.f}, {-20.f, 0.f, 11.f}, {30.f, 0.f, 10.f}, {75.f, 0.f, -9.f}, {110.f, 0.f, 10.f}};
     for (const Vector3& p : pots) {
         GameObject* g =
             K::Breakable(r, "FlowerPot", p, Vector3(2.f, 2.f, 2.f), pot, PartLook::Mesh::Cylinder);
@@ -96,8 +96,6 @@ Location* BackyardLocation::Build() {
     west.x = -40.f;
     K::FieldLayout east;
     east.x = 55.f;
-    east.startZ = 55.f;
-    east.sandboxHalfWidth = 90.f;
     Location* location =
         K::Finish(root, {K::Field(r, "BattleField0", west), K::Field(r, "BattleField1", east)});
     root->SetActive(false);

@@ -144,9 +144,9 @@ const InterfaceArt::Result& InterfaceArt::Register(const std::string& dir) {
         r = Build(dir);
         for (const std::string& e : r.errors) engine::Log::Error("interface art: ", e);
         for (const auto& [name, sprite] : r.sprites) engine::Resources::Register(kPrefix + name, sprite);
-        engine::Log::Info("interface art: ", r.sprites.size(), " pictures in one ",
-                          r.sprites.empty() ? 0 : r.sprites.begin()->second->texture()->width(), " x ",
-                          r.sprites.empty() ? 0 : r.sprites.begin()->second->texture()->height(), " atlas");
+        engine::Log::Debug("interface art: ", r.sprites.size(), " pictures in one ",
+                           r.sprites.empty() ? 0 : r.sprites.begin()->second->texture()->width(), " x ",
+                           r.sprites.empty() ? 0 : r.sprites.begin()->second->texture()->height(), " atlas");
     }
     return r;
 }

@@ -18,7 +18,7 @@ constexpr float kWidth = 380.f, kDepth = 320.f;
 }
 
 MaxValue LivingRoomLocation::PanRectangle() {
-    return {70.f, 70.f, 160.f, 20.f};
+    return {70.f, 70.f, 150.f, 15.f};
 }
 
 Location* LivingRoomLocation::Build() {
@@ -86,7 +86,7 @@ Location* LivingRoomLocation::Build() {
                             {1.f, 0.8f, 0.15f, 1.f},
                             {0.2f, 0.5f, 0.95f, 1.f},
                             {0.3f, 0.75f, 0.3f, 1.f}};
-    const Vector3 at[] = {{-45.f, 0.f, -12.f}, {-20.f, 0.f, 10.f}, {10.f, 0.f, -18.f},
+    const Vector3 at[] = {{-45.f, 0.f, -12.f}, {-20.f, 0.f, 10.f}, {10.f, 0.f, -11.f},
                           {35.f, 0.f, 12.f},   {60.f, 0.f, -8.f},  {-95.f, 0.f, 6.f}};
     for (int i = 0; i < 6; ++i)
         K::Breakable(r, "ToyBlock", at[i] + Vector3(0.f, 0.2f, 0.f), Vector3(2.5f, 2.5f, 2.5f),
@@ -96,8 +96,6 @@ Location* LivingRoomLocation::Build() {
     left.x = -45.f;
     K::FieldLayout right;
     right.x = 40.f;
-    right.startZ = 50.f;
-    right.sandboxHalfWidth = 90.f;
     Location* location =
         K::Finish(root, {K::Field(r, "BattleField0", left), K::Field(r, "BattleField1", right)});
     root->SetActive(false);

@@ -156,14 +156,16 @@ BattleField* LocationKit::Field(Transform* parent, const char* name, const Field
     auto* field = fieldGo->AddComponent<BattleField>();
     Transform* f = fieldGo->transform();
     // The teams face each other; team 1's start point is turned to look at team 0.
-    field->startPoints = {Marker(f, "StartPoint0", Vector3(l.x - 40.f, 0.f, -l.startZ), 0.f),
-                          Marker(f, "StartPoint1", Vector3(l.x + 40.f, 0.f, l.startZ), 180.f)};
+    field->startPoints = {Marker(f, "StartPoint0", Vector3(l.x - l.sideOffset, 0.f, -l.startZ), 0.f),
+                          Marker(f, "StartPoint1", Vector3(l.x + l.sideOffset, 0.f, l.startZ), 180.f)};
     field->startCameraPositionTransform =
-        Marker(f, "StartCamera", Vector3(l.x, l.cameraHeight, -l.startZ - l.cameraBack));
-    field->objectToLookCameraTransform = Marker(f, "CameraLook", Vector3(l.x, 0.f, -l.startZ * 0.5f));
-    field->spawnZoneGO = Zone(f, "SpawnZone", l.x, -l.startZ - 25.f, -l.startZ + 20.f, l.zoneHalfWidth);
-    field->sandboxSpawnZoneGOs = {Zone(f, "SandboxZone0", l.x, -l.startZ - 60.f, -40.f, l.sandboxHalfWidth),
-                                  Zone(f, "SandboxZone1", l.x, 40.f, l.startZ + 60.f, l.sandboxHalfWidth)};
+        Marker(f, "StartCamera", Vector3(l.x - l.sideOffset, l.cameraHeight, -l.startZ - l.cameraBack));
+    field->startCameraPositionTransform->LookAt(Vector3(l.x, 0.f, 0.f));
+    field->objectToLookCameraTransform = Marker(f, "CameraLook", Vector3(l.x, 0.f, 0.f));
+    field->spawnZoneGO = Zone(f, "SpawnZone", l.x - l.sideOffset, -l.startZ - l.zoneBack,
+                              -l.startZ + l.zoneFront, l.zoneHalfWidth);
+    field->sandboxSpawnZoneGOs = {Zone(f, "SandboxZone0", l.x, -l.startZ - 30.f, -20.f, l.sandboxHalfWidth),
+                                  Zone(f, "SandboxZone1", l.x, 20.f, l.startZ + 30.f, l.sandboxHalfWidth)};
     return field;
 }
 

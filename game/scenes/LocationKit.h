@@ -62,15 +62,26 @@ public:
                                          const engine::Color& colour,
                                          PartLook::Mesh mesh = PartLook::Mesh::Box);
 
-    // Description of a battlefield running along z: team 0 starts at (x, -startZ) facing +z,
-    // team 1 at (x, +startZ) facing -z.
+    // Description of a battlefield running along z: team 0 starts at (x - sideOffset, -startZ)
+    // facing +z, team 1 at (x + sideOffset, +startZ) facing -z. The distances are chosen for the
+    // battle camera, which after its opening move circles team 0's start point 20 units away at a
+    // low pitch: from there the own zone fills the lower screen, the enemy's front line sits below
+    // the horizon and the armies meet in the middle of the view.
     struct FieldLayout {
         float x = 0.f;
-        float startZ = 50.f;
-        float zoneHalfWidth = 60.f;      // the campaign zone: z from -startZ - 25 to -startZ + 20
-        float sandboxHalfWidth = 100.f;  // the sandbox zones: |z| from 40 to startZ + 60
-        float cameraHeight = 40.f;
-        float cameraBack = 50.f;  // behind team 0's start point
+        float startZ = 30.f;
+        // Half the spread of an army's front row, which grows from its start point to the
+        // point's right: with it both rows stand centred on x.
+        float sideOffset = 18.f;
+        // The campaign zone, centred on team 0's start point: z from -startZ - zoneBack to
+        // -startZ + zoneFront. The zones are triggers, so breakable props stay out of them: props
+        // belong in the strip |z| < 16 between the sandbox zones (|z| from 20 to startZ + 30).
+        float zoneHalfWidth = 26.f;
+        float zoneBack = 8.f;
+        float zoneFront = 10.f;
+        float sandboxHalfWidth = 80.f;
+        float cameraHeight = 14.f;
+        float cameraBack = 20.f;  // behind team 0's start point
     };
     static BattleField* Field(engine::Transform* parent, const char* name, const FieldLayout& layout);
 
