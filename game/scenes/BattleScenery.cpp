@@ -64,8 +64,8 @@ std::vector<DayTimeState> BattleScenery::DayTimes() {
         state(Color(0.54f, 0.52f, 0.54f), Color(1.f, 0.84f, 0.64f), 0.95f, 26.f, 0.15f,
               Color(0.28f, 0.3f, 0.6f), Color(1.f, 0.62f, 0.36f), Color(0.35f, 0.28f, 0.26f)),
         // Night under a full moon.
-        state(Color(0.42f, 0.45f, 0.52f), Color(0.84f, 0.88f, 1.f), 0.8f, 58.f, 0.1f,
-              Color(0.03f, 0.05f, 0.16f), Color(0.16f, 0.22f, 0.4f), Color(0.07f, 0.08f, 0.12f)),
+        state(Color(0.32f, 0.34f, 0.4f), Color(0.86f, 0.89f, 1.f), 0.85f, 62.f, 0.1f,
+              Color(0.02f, 0.03f, 0.1f), Color(0.1f, 0.14f, 0.28f), Color(0.05f, 0.06f, 0.1f)),
         // Misty dawn.
         state(Color(0.6f, 0.6f, 0.66f), Color(1.f, 0.88f, 0.78f), 0.8f, 26.f, 0.85f,
               Color(0.55f, 0.62f, 0.78f), Color(0.9f, 0.82f, 0.8f), Color(0.6f, 0.6f, 0.62f)),

@@ -9,6 +9,7 @@
 #include "engine/math/Color.h"
 #include "engine/math/Vector3.h"
 #include "game/profile/MaxValue.h"
+#include "game/scenes/GroundTextures.h"
 #include "game/scenes/PartLook.h"
 
 namespace engine {
@@ -42,6 +43,13 @@ public:
     // The flat field: a deep box on "Terrain" whose top is y = 0.
     static engine::GameObject* Ground(engine::Transform* parent, const char* name, float width, float depth,
                                       const engine::Color& colour);
+    // Gives a dressed block (ground, rug) a repeating detail picture, one tile every tile world
+    // units; the block's own colour tints it. No effect when the runtime does not draw.
+    static void Detail(engine::GameObject* block, GroundTextures::Kind kind, float tile);
+    // A lamp on a post (its post blocks on "Obstacle"): a glowing head and a warm pool of light on
+    // the ground below, both as strong as the night is dark (LampGlow).
+    static engine::GameObject* Lamp(engine::Transform* parent, const engine::Vector3& at, float height,
+                                    float poolRadius, const engine::Color& post);
     // Scenery ground around the field (drawn only): a height field of size x size centred on
     // the origin, flat (y = 0) inside the field rectangle and rising by heightAt outside it.
     static void Surroundings(

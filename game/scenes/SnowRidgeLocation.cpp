@@ -25,7 +25,8 @@ Location* SnowRidgeLocation::Build() {
     GameObject* root = GameObject::Create("Location1_SnowRidge");
     engine::Transform* r = root->transform();
 
-    K::Ground(r, "Ground", kWidth, kDepth, Color(0.74f, 0.77f, 0.83f, 1.f));
+    K::Detail(K::Ground(r, "Ground", kWidth, kDepth, Color(0.72f, 0.76f, 0.84f, 1.f)),
+              GroundTextures::Kind::Snow, 30.f);
     // The ridge: high to the north, behind team 1, lower hills elsewhere.
     K::Surroundings(
         r, 900.f, kWidth, kDepth,
@@ -72,6 +73,13 @@ Location* SnowRidgeLocation::Build() {
              10.f);
     K::Block(r, "LogPile1", "Obstacle", Vector3(60.f, 1.2f, 0.f), Vector3(12.f, 2.4f, 3.f), log, false,
              -20.f);
+
+    // Lanterns on posts along the track behind the own lines and at the ridge's foot.
+    const Color iron(0.2f, 0.2f, 0.24f, 1.f);
+    for (const Vector3& at :
+         {Vector3(-100.f, 0.f, -50.f), Vector3(0.f, 0.f, -50.f), Vector3(100.f, 0.f, -50.f),
+          Vector3(-55.f, 0.f, 75.f), Vector3(60.f, 0.f, 75.f)})
+        K::Lamp(r, at, 10.f, 24.f, iron);
 
     // Snowmen and ice blocks that burst when a unit runs into them.
     const Color snow(0.97f, 0.98f, 1.f, 1.f), ice(0.7f, 0.86f, 0.98f, 1.f);
