@@ -16,6 +16,7 @@
 #include "engine/core/Log.h"
 #include "engine/store/Settings.h"
 #include "engine/store/SettingsStore.h"
+#include "game/profile/BattleLimits.h"
 #include "game/profile/GameContent.h"
 #include "game/scenes/BattleSimulator.h"
 #include "game/scenes/GameSetup.h"
@@ -65,7 +66,8 @@ bool ParseSeconds(const std::string& text, double& out) {
     char* end = nullptr;
     errno = 0;
     const double v = std::strtod(text.c_str(), &end);
-    if (errno != 0 || *end != '\0' || !std::isfinite(v) || v <= 0.0 || v > 1e7) return false;
+    if (errno != 0 || *end != '\0' || !std::isfinite(v) || v <= 0.0 || v > BattleLimits::kMaxBattleSeconds)
+        return false;
     out = v;
     return true;
 }
@@ -137,15 +139,18 @@ std::string Parse(int argc, char** argv, Args& a) {
             if (value.empty()) return "--player-army must be auto or a file";
             a.army = value;
         } else if (name == "--points") {
-            if (!ParseInt(value, 1, 100000000, n))
-                return "--points must be from 1 to 100000000, not '" + value + "'";
+            if (!ParseInt(value, 1, BattleLimits::kMaxPointsBudget, n))
+                return "--points must be from 1 to " + std::to_string(BattleLimits::kMaxPointsBudget) +
+                       " (larger armies cannot fight in time), not '" + value + "'";
             a.settings.points = static_cast<int>(n);
         } else if (name == "--data-dir") {
             if (value.empty()) return "--data-dir needs a directory";
             a.dataDir = value;
         } else if (name == "--max-seconds") {
             if (!ParseSeconds(value, a.settings.maxSeconds))
-                return "--max-seconds must be a positive number of game seconds, not '" + value + "'";
+                return "--max-seconds must be a number of game seconds above 0 and at most " +
+                       std::to_string(static_cast<int>(BattleLimits::kMaxBattleSeconds)) + ", not '" + value +
+                       "'";
         } else if (name == "--frame-ms") {
             if (!ParseInt(value, 1, 100, n)) return "--frame-ms must be from 1 to 100, not '" + value + "'";
             a.settings.frameSeconds = static_cast<float>(n) / 1000.f;

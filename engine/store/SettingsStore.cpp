@@ -161,6 +161,21 @@ bool SameValue(const std::variant<int, float, std::string>& a,
 
 }  // namespace
 
+// The SQLite side of the store: the connection and the statements every save reuses. db stays null
+// while the store works in memory.
+struct SettingsStore::Connection {
+    sqlite3* db = nullptr;
+    sqlite3_stmt* upsert = nullptr;
+    sqlite3_stmt* remove = nullptr;
+    sqlite3_stmt* removeAll = nullptr;
+};
+
+SettingsStore::SettingsStore() : _sql(std::make_unique<Connection>()) {}
+
+bool SettingsStore::isPersistent() const {
+    return _sql->db != nullptr;
+}
+
 std::unique_ptr<SettingsStore> SettingsStore::InMemory() {
     return std::unique_ptr<SettingsStore>(new SettingsStore());
 }
@@ -273,19 +288,19 @@ SettingsStore::OpenResult SettingsStore::OpenDatabase(const fs::path& file) {
         }
     }
 
-    _db = db;
+    _sql->db = db;
     _path = file;
     if (!PrepareStatements()) {
-        std::string reason = "preparing statements: " + ErrorText(_db, sqlite3_errcode(_db));
+        std::string reason = "preparing statements: " + ErrorText(_sql->db, sqlite3_errcode(_sql->db));
         CloseDatabase();
         db = nullptr;
         _path.clear();
         return unavailable(reason);
     }
     if (!LoadAll()) {
-        rc = sqlite3_errcode(_db);
-        std::string reason = "reading the settings: " + ErrorText(_db, rc);
-        sqlite3_db_config(_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        rc = sqlite3_errcode(_sql->db);
+        std::string reason = "reading the settings: " + ErrorText(_sql->db, rc);
+        sqlite3_db_config(_sql->db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
         CloseDatabase();
         db = nullptr;
         _path.clear();
@@ -293,8 +308,8 @@ SettingsStore::OpenResult SettingsStore::OpenDatabase(const fs::path& file) {
         return IsDamage(rc) ? damaged(reason) : unavailable(reason);
     }
     // Known good: let the last close fold the -wal back into the main file.
-    sqlite3_db_config(_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
-    if (sqlite3_db_readonly(_db, "main") == 1)
+    sqlite3_db_config(_sql->db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    if (sqlite3_db_readonly(_sql->db, "main") == 1)
         Log::Warning("settings: ", file, " can only be read; settings load but saving them will fail");
     Log::Info("settings: opened ", file, probe.verdict == Verdict::Fresh ? " (new)" : "", " with ",
               _values.size(), " keys");
@@ -302,26 +317,26 @@ SettingsStore::OpenResult SettingsStore::OpenDatabase(const fs::path& file) {
 }
 
 bool SettingsStore::PrepareStatements() {
-    return sqlite3_prepare_v3(_db, "INSERT OR REPLACE INTO kv(k, type, v) VALUES(?1, ?2, ?3)", -1,
-                              SQLITE_PREPARE_PERSISTENT, &_upsert, nullptr) == SQLITE_OK &&
-           sqlite3_prepare_v3(_db, "DELETE FROM kv WHERE k = ?1", -1, SQLITE_PREPARE_PERSISTENT, &_delete,
-                              nullptr) == SQLITE_OK &&
-           sqlite3_prepare_v3(_db, "DELETE FROM kv", -1, SQLITE_PREPARE_PERSISTENT, &_deleteAll, nullptr) ==
-               SQLITE_OK;
+    return sqlite3_prepare_v3(_sql->db, "INSERT OR REPLACE INTO kv(k, type, v) VALUES(?1, ?2, ?3)", -1,
+                              SQLITE_PREPARE_PERSISTENT, &_sql->upsert, nullptr) == SQLITE_OK &&
+           sqlite3_prepare_v3(_sql->db, "DELETE FROM kv WHERE k = ?1", -1, SQLITE_PREPARE_PERSISTENT,
+                              &_sql->remove, nullptr) == SQLITE_OK &&
+           sqlite3_prepare_v3(_sql->db, "DELETE FROM kv", -1, SQLITE_PREPARE_PERSISTENT, &_sql->removeAll,
+                              nullptr) == SQLITE_OK;
 }
 
 void SettingsStore::CloseDatabase() {
-    sqlite3_finalize(_upsert);
-    sqlite3_finalize(_delete);
-    sqlite3_finalize(_deleteAll);
-    _upsert = _delete = _deleteAll = nullptr;
-    if (_db) sqlite3_close_v2(_db);
-    _db = nullptr;
+    sqlite3_finalize(_sql->upsert);
+    sqlite3_finalize(_sql->remove);
+    sqlite3_finalize(_sql->removeAll);
+    _sql->upsert = _sql->remove = _sql->removeAll = nullptr;
+    if (_sql->db) sqlite3_close_v2(_sql->db);
+    _sql->db = nullptr;
 }
 
 bool SettingsStore::LoadAll() {
     _values.clear();
-    Statement s(_db, "SELECT k, type, v FROM kv");
+    Statement s(_sql->db, "SELECT k, type, v FROM kv");
     if (s.rc != SQLITE_OK) return false;
     int rc;
     size_t skipped = 0;
@@ -447,13 +462,13 @@ bool SettingsStore::hasUnsavedChanges() const {
 
 bool SettingsStore::Save() {
     if (!hasUnsavedChanges()) return true;
-    if (!_db) {
+    if (!_sql->db) {
         _dirty.clear();
         _cleared = false;
         return true;
     }
 
-    int rc = Run(_db, "BEGIN IMMEDIATE");
+    int rc = Run(_sql->db, "BEGIN IMMEDIATE");
     auto step = [&](sqlite3_stmt* stmt) {
         if (rc != SQLITE_OK) return;
         int r = sqlite3_step(stmt);
@@ -461,33 +476,33 @@ bool SettingsStore::Save() {
         sqlite3_reset(stmt);
         sqlite3_clear_bindings(stmt);
     };
-    if (rc == SQLITE_OK && _cleared) step(_deleteAll);
+    if (rc == SQLITE_OK && _cleared) step(_sql->removeAll);
     for (const std::string& key : _dirty) {
         if (rc != SQLITE_OK) break;
         const Value* v = Find(key);
         if (!v) {
-            sqlite3_bind_text64(_delete, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
-            step(_delete);
+            sqlite3_bind_text64(_sql->remove, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
+            step(_sql->remove);
             continue;
         }
-        sqlite3_bind_text64(_upsert, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
+        sqlite3_bind_text64(_sql->upsert, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
         if (const int* i = std::get_if<int>(v)) {
-            sqlite3_bind_int(_upsert, 2, kTypeInt);
-            sqlite3_bind_int64(_upsert, 3, *i);
+            sqlite3_bind_int(_sql->upsert, 2, kTypeInt);
+            sqlite3_bind_int64(_sql->upsert, 3, *i);
         } else if (const float* f = std::get_if<float>(v)) {
-            sqlite3_bind_int(_upsert, 2, kTypeFloat);
-            sqlite3_bind_double(_upsert, 3, *f);
+            sqlite3_bind_int(_sql->upsert, 2, kTypeFloat);
+            sqlite3_bind_double(_sql->upsert, 3, *f);
         } else {
             const std::string& s = std::get<std::string>(*v);
-            sqlite3_bind_int(_upsert, 2, kTypeString);
-            sqlite3_bind_text64(_upsert, 3, s.data(), s.size(), SQLITE_STATIC, SQLITE_UTF8);
+            sqlite3_bind_int(_sql->upsert, 2, kTypeString);
+            sqlite3_bind_text64(_sql->upsert, 3, s.data(), s.size(), SQLITE_STATIC, SQLITE_UTF8);
         }
-        step(_upsert);
+        step(_sql->upsert);
     }
-    if (rc == SQLITE_OK) rc = Run(_db, "COMMIT");
+    if (rc == SQLITE_OK) rc = Run(_sql->db, "COMMIT");
     if (rc != SQLITE_OK) {
-        std::string reason = ErrorText(_db, rc);
-        if (!sqlite3_get_autocommit(_db)) Run(_db, "ROLLBACK");
+        std::string reason = ErrorText(_sql->db, rc);
+        if (!sqlite3_get_autocommit(_sql->db)) Run(_sql->db, "ROLLBACK");
         Log::Error("settings: saving ", _dirty.size() + (_cleared ? 1 : 0), " changes to ", _path,
                    " failed: ", reason, "; they stay in memory for the next save");
         return false;
@@ -498,11 +513,11 @@ bool SettingsStore::Save() {
 }
 
 bool SettingsStore::IntegrityCheck() {
-    if (!_db) return true;
+    if (!_sql->db) return true;
     std::vector<std::string> lines;
-    int rc = QueryTexts(_db, "PRAGMA integrity_check", lines);
+    int rc = QueryTexts(_sql->db, "PRAGMA integrity_check", lines);
     if (rc != SQLITE_OK) {
-        Log::Error("settings: integrity_check of ", _path, " failed: ", ErrorText(_db, rc));
+        Log::Error("settings: integrity_check of ", _path, " failed: ", ErrorText(_sql->db, rc));
         return false;
     }
     if (lines.size() == 1 && lines[0] == "ok") return true;

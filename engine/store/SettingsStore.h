@@ -23,9 +23,6 @@
 #include <variant>
 #include <vector>
 
-struct sqlite3;
-struct sqlite3_stmt;
-
 namespace engine {
 
 class SettingsStore {
@@ -71,7 +68,7 @@ public:
 
     // The database file, or empty for a store in memory.
     const std::filesystem::path& path() const { return _path; }
-    bool isPersistent() const { return _db != nullptr; }
+    bool isPersistent() const;
 
     // Full PRAGMA integrity_check of the file; true when it reports "ok" (always for memory).
     bool IntegrityCheck();
@@ -81,7 +78,9 @@ private:
 
     enum class OpenResult { Opened, Damaged, Unavailable };
 
-    SettingsStore() = default;
+    struct Connection;
+
+    SettingsStore();
     OpenResult OpenDatabase(const std::filesystem::path& file);
     void CloseDatabase();
     bool PrepareStatements();
@@ -90,10 +89,9 @@ private:
     const Value* Find(std::string_view key) const;
 
     std::filesystem::path _path;
-    sqlite3* _db = nullptr;
-    sqlite3_stmt* _upsert = nullptr;
-    sqlite3_stmt* _delete = nullptr;
-    sqlite3_stmt* _deleteAll = nullptr;
+    // The database connection and its prepared statements, kept out of this header so that no
+    // user of the store sees SQLite.
+    std::unique_ptr<Connection> _sql;
 
     std::map<std::string, Value, std::less<>> _values;
     // Keys set or deleted since the last save; _cleared when DeleteAll came first.

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Event.h"
 #include "engine/math/Vector3.h"
 
 namespace engine {
@@ -79,6 +80,11 @@ public:
         virtual void SetRewardText(int /*reward*/) {}
         virtual void SetWinSideText(const std::string& /*text*/, bool /*show*/) {}
         virtual void HideGameMenu() {}
+        // Shows or hides the on-screen joystick that pans the camera.
+        virtual void SetActiveCameraControlJoystick(bool /*value*/) {}
+        // Raised when the last campaign battle is won (the achievements listen); null when the
+        // battle menus in this run offer none.
+        virtual engine::Event<>* AllBattlesWinEvent() { return nullptr; }
     };
 
     // The placement by touch of the open spawn zone.

@@ -9,7 +9,9 @@
 #include "game/battle/BattleLinks.h"
 #include "game/battle/Bot.h"
 #include "game/battle/GameController.h"
+#include "game/profile/BattleLimits.h"
 #include "game/profile/PlayerData.h"
+#include "game/scenes/SkinLook.h"
 
 namespace toyfront {
 
@@ -62,7 +64,8 @@ void BotController::SpawnRandomBots(TeamInfo& team, int side, bool isToPlayer, i
     int budget = pd->pointsToBots;
     const std::vector<int> campaignLevels = CampaignUpgradeLevels(pd->selectedBattleId);
     int i = 0;
-    while (budget > 0) {
+    // Content with very cheap units would otherwise fill the field past what a frame can carry.
+    while (budget > 0 && i < BattleLimits::kMaxUnitsPerTeam) {
         const int v = engine::Random::Range(0, typeCount);
         Bot* unit = SpawnBot(team, side, false, teamId, v);
         const int cost = country.possibleVehicles[static_cast<std::size_t>(v)].pointsCost;
@@ -119,6 +122,8 @@ Bot* BotController::SpawnBot(TeamInfo& team, int side, bool /*isToPlayer*/, int 
     if (unit->botType == BotType::Tank && unit->agent && team.startPlace)
         unit->agent->Warp(team.startPlace->position());
     team.AddBot(unit);
+    // The player's army wears the skin chosen in the skin shop.
+    if (teamId == 0) SkinLook::Apply(copy);
     unit->teamId = teamId;
     unit->idInCountry = v;
     unit->SetStartParams(info.startParams);
@@ -143,6 +148,13 @@ Bot* BotController::SpawnBotInZone(const Vector3& position, int vehicleId) {
     const VehicleInfo& info = vehicles[static_cast<std::size_t>(vehicleId)];
     const int teamId = gc->curSandboxPoint;
     if (teamId < 0 || teamId >= static_cast<int>(teamsInfos.size())) return nullptr;
+    const TeamInfo& team = teamsInfos[static_cast<std::size_t>(teamId)];
+    if (team.botsTanks.size() + team.botsPlanes.size() + team.botsArts.size() >=
+        static_cast<std::size_t>(BattleLimits::kMaxUnitsPerTeam)) {
+        engine::Log::Warning("Team ", teamId, " already fields ", BattleLimits::kMaxUnitsPerTeam,
+                             " units, the most a team may; no unit placed");
+        return nullptr;
+    }
     if (BattleLinks::hud) BattleLinks::hud->setCost(BattleLinks::hud->cost() - info.pointsCost);
 
     Bot* unit = SpawnBot(teamsInfos[static_cast<std::size_t>(teamId)], side, false, teamId, vehicleId);

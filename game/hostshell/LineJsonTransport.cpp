@@ -6,6 +6,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -13,6 +14,7 @@
 
 #include "engine/core/Log.h"
 #include "game/hostshell/HostJson.h"
+#include "game/hostshell/HostJsonParser_impl.h"
 
 namespace toyfront {
 
@@ -68,14 +70,14 @@ std::unique_ptr<LineJsonTransport> LineJsonTransport::ConnectUnix(const std::str
 }
 
 std::string LineJsonTransport::EncodeCall(const std::string& operation, const std::string& parameter) {
-    return HostJson::Dump(json{{"call", operation}, {"parameter", parameter}});
+    return HostJsonParser::Dump(json{{"call", operation}, {"parameter", parameter}});
 }
 
 bool LineJsonTransport::DecodeMessage(const std::string& line, HostMessage& out, std::string& error) {
-    std::optional<json> parsed = HostJson::Parse(line, kMaxLineBytes, 2, error);
+    std::optional<json> parsed = HostJsonParser::Parse(line, kMaxLineBytes, 2, error);
     if (!parsed) return false;
     if (!parsed->is_object()) {
-        error = std::string("a line should be a JSON object, not ") + HostJson::TypeName(*parsed);
+        error = std::string("a line should be a JSON object, not ") + HostJsonParser::TypeName(*parsed);
         return false;
     }
     HostMessage m;
@@ -85,7 +87,7 @@ bool LineJsonTransport::DecodeMessage(const std::string& line, HostMessage& out,
         const auto it = parsed->find(key);
         if (it == parsed->end() || it->is_null()) continue;
         if (!it->is_string()) {
-            error = std::string("\"") + key + "\" should be a string, not " + HostJson::TypeName(*it);
+            error = std::string("\"") + key + "\" should be a string, not " + HostJsonParser::TypeName(*it);
             return false;
         }
         *field = it->get<std::string>();
@@ -162,7 +164,9 @@ void LineJsonTransport::Poll(std::vector<HostMessage>& out) {
 void LineJsonTransport::TakeLines(std::vector<HostMessage>& out) {
     std::size_t start = 0;
     for (;;) {
-        const std::size_t nl = _buffer.find('\n', start);
+        // Bytes before _scanned were searched on an earlier read: a long line arriving in many
+        // reads is searched once, not once per read.
+        const std::size_t nl = _buffer.find('\n', std::max(start, _scanned));
         if (nl == std::string::npos) break;
         ++_lineNumber;
         if (_skipping) {
@@ -183,12 +187,14 @@ void LineJsonTransport::TakeLines(std::vector<HostMessage>& out) {
         start = nl + 1;
     }
     _buffer.erase(0, start);
+    _scanned = _buffer.size();
     if (_buffer.size() > kMaxLineBytes) {
         if (!_skipping)
             Log::Warning("host pipe: line ", _lineNumber + 1, " is longer than ", kMaxLineBytes,
                          " bytes; skipped");
         _skipping = true;
         _buffer.clear();
+        _scanned = 0;
     }
 }
 

@@ -60,6 +60,7 @@ private:
     bool _writeClosed;
     bool _skipping = false;  // inside a line that was too long, until its "\n"
     std::string _buffer;
+    std::size_t _scanned = 0;  // bytes of _buffer already searched for "\n"
     long long _lineNumber = 0;
 };
 

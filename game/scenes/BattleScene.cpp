@@ -2,6 +2,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
+#include "game/achievements/AchievementController.h"
+#include "game/achievements/PoppupController.h"
 #include "game/battle/BotController.h"
 #include "game/battle/DayTimeState.h"
 #include "game/battle/GameController.h"
@@ -10,6 +12,7 @@
 #include "game/battle/SpawnSelectedBot.h"
 #include "game/battle/WorldTouchInput.h"
 #include "game/cameras/BattleCameraRig.h"
+#include "game/menus/BattleMenus.h"
 #include "game/panels/GameScene.h"
 #include "game/scenes/BattleScenery.h"
 #include "game/scenes/BattleScreen.h"
@@ -48,7 +51,10 @@ void BattleScene::Build() {
 
     // The start-up component before the controller: it links the battle HUD, which the controller
     // already calls while it wakes.
-    GameObject::Create("GameScene")->AddComponent<GameScene>();
+    auto* gameScene = GameObject::Create("GameScene")->AddComponent<GameScene>();
+    // The battle menus, where the run has the panel layer they open: the battle hands them its
+    // result, and the camera joystick is theirs.
+    if (BattleMenus::Available()) BattleMenus::Build(gameScene);
 
     GameObject* bullets = GameObject::Create("Bullets");
 
@@ -67,6 +73,10 @@ void BattleScene::Build() {
     GameObject* placement = GameObject::Create("Placement");
     placement->AddComponent<WorldTouchInput>();
     placement->AddComponent<PlacementDevControls>();
+
+    // The achievements count the battle's events; a completion shows on the run's pop-up.
+    GameObject::Create("AchievementController")->AddComponent<AchievementController>();
+    PoppupController::Ensure();
 
     if (options().playable) {
         auto* screen = GameObject::Create("BattleScreen")->AddComponent<BattleScreen>();

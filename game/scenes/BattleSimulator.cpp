@@ -15,6 +15,7 @@
 #include "game/battle/Bot.h"
 #include "game/battle/BotController.h"
 #include "game/battle/GameController.h"
+#include "game/profile/BattleLimits.h"
 #include "game/profile/ContentReader.h"
 #include "game/profile/PlayerData.h"
 #include "game/scenes/BattleScene.h"
@@ -83,7 +84,7 @@ void BattleSimulator::PlaceLikeComputerArmy(int team, int side, int budget) {
 
     BotController* bc = gc->botController;
     int k = 0;
-    while (budget > 0) {
+    while (budget > 0 && k < BattleLimits::kMaxUnitsPerTeam) {
         const int v = engine::Random::Range(0, static_cast<int>(vehicles.size()));
         const int row = k / columns, column = k % columns;
         const Vector3 at(left + (static_cast<float>(column) + 0.5f) * spacing, 0.f,
@@ -97,10 +98,16 @@ void BattleSimulator::PlaceLikeComputerArmy(int team, int side, int budget) {
 bool BattleSimulator::ReadArmyFile(const std::string& path, std::vector<PlacedUnit>& out,
                                    std::string& error) {
     try {
-        const nlohmann::json j = ContentReader::ParseFile(path, path);
+        const ContentDocument j = ContentReader::ParseFile(path, path);
         ContentReader root(path, "$", j);
         out.clear();
-        for (const ContentReader& e : root.Elements(0, 100000)) {
+        // Two full teams at most; a longer list is refused before any entry is read.
+        constexpr std::size_t kMaxEntries = 2 * BattleLimits::kMaxUnitsPerTeam;
+        if (const std::size_t n = root.ArraySize(); n > kMaxEntries)
+            root.Fail("lists " + std::to_string(n) + " units; an army file may place at most " +
+                      std::to_string(kMaxEntries) + " (" + std::to_string(BattleLimits::kMaxUnitsPerTeam) +
+                      " a team, the most a battle can carry)");
+        for (const ContentReader& e : root.Elements(0, kMaxEntries)) {
             e.ExpectObject({"unit", "position", "team"});
             PlacedUnit u;
             u.unit = e.Int("unit", 0, 1000);
@@ -135,7 +142,29 @@ bool BattleSimulator::Run(const SimulationSettings& s, SimulationResult& result,
         error = "--mission must be from 0 to " + std::to_string(content.allBattlesCount - 1);
         return false;
     }
+    if (s.points && (*s.points < 1 || *s.points > BattleLimits::kMaxPointsBudget)) {
+        error = "--points must be from 1 to " + std::to_string(BattleLimits::kMaxPointsBudget) +
+                " (larger armies than that cannot fight in time)";
+        return false;
+    }
+    if (!(s.maxSeconds > 0.0) || s.maxSeconds > BattleLimits::kMaxBattleSeconds) {
+        error = "--max-seconds must be above 0 and at most " +
+                std::to_string(static_cast<int>(BattleLimits::kMaxBattleSeconds)) + " game seconds";
+        return false;
+    }
     if (s.army) {
+        int perTeam[2] = {0, 0};
+        for (const PlacedUnit& u : *s.army)
+            if (u.team == 0 || u.team == 1) ++perTeam[u.team];
+        for (int team = 0; team < 2; ++team)
+            if (perTeam[team] > BattleLimits::kMaxUnitsPerTeam) {
+                error = "the army places " + std::to_string(perTeam[team]) + " units in team " +
+                        std::to_string(team) + "; a team may field at most " +
+                        std::to_string(BattleLimits::kMaxUnitsPerTeam) +
+                        " (every unit looks for targets among all enemies, so the work of a frame grows "
+                        "with the square of the units)";
+                return false;
+            }
         for (std::size_t i = 0; i < s.army->size(); ++i) {
             const PlacedUnit& u = (*s.army)[i];
             if (u.team != 0 && s.mode == GameType::Deafult) {

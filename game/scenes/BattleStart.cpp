@@ -23,7 +23,7 @@ bool BattleStart::Register(const std::string& contentDir, std::string& error) {
     return true;
 }
 
-bool BattleStart::Choose(const BattleChoice& c, std::string& error) {
+bool BattleStart::Check(const BattleChoice& c, std::string& error) {
     const GameContent& content = GameSetup::content();
     const int sides = static_cast<int>(content.sides.size());
     if (c.side < 0 || c.side >= sides || c.enemy < 0 || c.enemy >= sides) {
@@ -38,6 +38,11 @@ bool BattleStart::Choose(const BattleChoice& c, std::string& error) {
         error = "the mission must be from 0 to " + std::to_string(content.allBattlesCount - 1);
         return false;
     }
+    return true;
+}
+
+bool BattleStart::Choose(const BattleChoice& c, std::string& error) {
+    if (!Check(c, error)) return false;
     PlayerData* pd = GameSetup::CreateProfileStore();
     if (!pd) {
         error = "the profile store could not be created";

@@ -23,6 +23,8 @@ public:
     // GameContent::FindDirectory), registers the templates and the battle scene and turns on the
     // drawing of toys. False with a one-line error.
     static bool Register(const std::string& contentDir, std::string& error);
+    // After Register: false with a one-line error for a choice the content cannot serve.
+    static bool Check(const BattleChoice& choice, std::string& error);
     // With the settings store in use: creates the profile store and writes the choice into it.
     // False with a one-line error for a choice the content cannot serve.
     static bool Choose(const BattleChoice& choice, std::string& error);

@@ -233,14 +233,19 @@ TEST(ContentTest, UnreadableTextIsRefusedBeforeAnyFieldIsRead) {
     GameContent out;
     std::string error;
     EXPECT_FALSE(GameContent::LoadFromText(t.game, "{\"sides\": [", t.missions, kFields, out, error));
-    EXPECT_EQ(error.rfind("sides.json: $: not valid JSON (parse error at line 1, column 12", 0), 0u) << error;
+    // The text ends where the first element of "sides" should start.
+    EXPECT_EQ(error.rfind("sides.json: $.sides[0]: not valid JSON (parse error at line 1, column 12", 0), 0u)
+        << error;
 
     std::string deep = "{\"sides\": ";
     for (int i = 0; i < 200; ++i) deep += "[";
     for (int i = 0; i < 200; ++i) deep += "]";
     deep += "}";
     EXPECT_FALSE(GameContent::LoadFromText(t.game, deep, t.missions, kFields, out, error));
-    EXPECT_EQ(error, "sides.json: $: nested deeper than 32 levels");
+    // The array that opens one level too deep is the one named.
+    std::string where = "$.sides";
+    for (int i = 0; i < 31; ++i) where += "[0]";
+    EXPECT_EQ(error, "sides.json: " + where + ": nested deeper than 32 levels");
 }
 
 TEST(ContentTest, AMissingFileIsNamedWithItsDirectory) {

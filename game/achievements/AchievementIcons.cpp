@@ -1,0 +1,54 @@
+#include "game/achievements/AchievementIcons.h"
+
+#include "engine/render/SpriteFactory.h"
+
+namespace toyfront {
+
+namespace {
+
+struct Icon {
+    const char* name;
+    engine::IconKind kind;
+    engine::Color medal;
+};
+
+const std::vector<Icon>& Icons() {
+    static const std::vector<Icon> icons = {
+        {"Coin", engine::IconKind::Coin, engine::Color(0.93f, 0.71f, 0.16f)},
+        {"Star", engine::IconKind::Star, engine::Color(0.86f, 0.33f, 0.24f)},
+        {"ArrowUp", engine::IconKind::ArrowUp, engine::Color(0.25f, 0.62f, 0.36f)},
+        {"Plus", engine::IconKind::Plus, engine::Color(0.22f, 0.49f, 0.80f)},
+        {"Check", engine::IconKind::Check, engine::Color(0.45f, 0.36f, 0.72f)},
+        {"Heart", engine::IconKind::Heart, engine::Color(0.80f, 0.30f, 0.52f)},
+        {"Gear", engine::IconKind::Gear, engine::Color(0.45f, 0.50f, 0.56f)},
+        {"Play", engine::IconKind::Play, engine::Color(0.16f, 0.60f, 0.64f)},
+    };
+    return icons;
+}
+
+const Icon& Find(const std::string& name) {
+    for (const Icon& i : Icons())
+        if (name == i.name) return i;
+    return Icons()[1];
+}
+
+}  // namespace
+
+const std::vector<std::string>& AchievementIcons::Names() {
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> n;
+        for (const Icon& i : Icons()) n.push_back(i.name);
+        return n;
+    }();
+    return names;
+}
+
+std::shared_ptr<engine::Sprite> AchievementIcons::Symbol(const std::string& name) {
+    return engine::SpriteFactory::Icon(Find(name).kind, 96);
+}
+
+engine::Color AchievementIcons::MedalColor(const std::string& name) {
+    return Find(name).medal;
+}
+
+}  // namespace toyfront
