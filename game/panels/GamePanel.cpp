@@ -311,11 +311,8 @@ const Color kTeam1(0.9f, 0.32f, 0.28f, 1);
 const Color kStartGreen(0.27f, 0.72f, 0.36f, 1);
 const Color kCardFace(0.93f, 0.9f, 0.8f, 1);
 const Color kInk(0.16f, 0.16f, 0.18f, 1);
-// The art's card is already cream: it is drawn nearly as it is.
-const Color kCardTint(1, 0.99f, 0.96f, 1);
-// Ten cards side by side fill the 1240-unit strip of the reference screen; a narrower strip
-// (a notch's safe area) scrolls, and its arrows say so.
-constexpr float kCardWidth = 116, kCardPitch = 122;
+// Ten cards are wider than the strip: it scrolls, and its arrows say so.
+constexpr float kCardWidth = 150, kCardPitch = 160;
 
 // Pins a control laid out from the frame's centre (position in reference units) to the point of
 // the frame at anchor (0..1 on each axis), keeping where it sits on the 1280 x 720 reference. A
@@ -378,8 +375,6 @@ engine::Image* AddIcon(engine::Transform* parent, engine::IconKind kind, Vector2
 SoldierEnitty* BuildCard(engine::Transform* parent, int id, Vector2 position) {
     engine::Button* face = PanelTemplates::AddButton(parent, "Card" + std::to_string(id), position,
                                                      Vector2(kCardWidth, 190), kCardFace);
-    // The card picture of the interface art, tinted like the code-drawn face it replaces.
-    InterfaceArt::Apply(face->gameObject()->GetComponent<engine::Image>(), "card", kCardTint);
     engine::Transform* t = face->transform();
     auto* card = face->gameObject()->AddComponent<SoldierEnitty>();
     card->id = id;
@@ -389,7 +384,6 @@ SoldierEnitty* BuildCard(engine::Transform* parent, int id, Vector2 position) {
     engine::Image* mark = PanelTemplates::AddBox(t, "Picked", Vector2(0, 0), Vector2(kCardWidth + 8, 198),
                                                  Color(1, 0.82f, 0.2f, 1), 20);
     mark->setSprite(engine::SpriteFactory::RoundedRect(20, 5));
-    InterfaceArt::Apply(mark, "frame_selected");
     mark->setRaycastTarget(false);
     mark->gameObject()->SetActive(false);
     card->selectedMark = mark->gameObject();
@@ -402,7 +396,7 @@ SoldierEnitty* BuildCard(engine::Transform* parent, int id, Vector2 position) {
     avatar->setRaycastTarget(false);
     card->avatarIcon = avatar;
 
-    card->nameText = AddValue(t, "Name", Vector2(0, 12), Vector2(kCardWidth - 6, 26), 16, kInk);
+    card->nameText = AddValue(t, "Name", Vector2(0, 12), Vector2(144, 26), 17, kInk);
     const struct {
         const char* name;
         const char* chinese;
@@ -416,10 +410,10 @@ SoldierEnitty* BuildCard(engine::Transform* parent, int id, Vector2 position) {
     };
     for (const auto& row : rows) {
         engine::Text* label =
-            PanelTemplates::AddLabel(t, std::string(row.name) + "Label", Vector2(-24, row.y), Vector2(60, 22),
-                                     row.chinese, row.english, 12, kInk);
+            PanelTemplates::AddLabel(t, std::string(row.name) + "Label", Vector2(-32, row.y), Vector2(76, 22),
+                                     row.chinese, row.english, 13, kInk);
         label->setAlignment(engine::TextAnchor::MiddleLeft);
-        *row.slot = AddValue(t, row.name, Vector2(30, row.y), Vector2(48, 22), 15, kInk,
+        *row.slot = AddValue(t, row.name, Vector2(38, row.y), Vector2(64, 22), 15, kInk,
                              engine::TextAnchor::MiddleRight);
     }
     engine::Image* price =
@@ -435,7 +429,7 @@ SoldierEnitty* BuildCard(engine::Transform* parent, int id, Vector2 position) {
 
 void GamePanel::BuildTemplate(GameObject& root) {
     auto* panel = root.AddComponent<GamePanel>();
-    panel->interactableColor = InterfaceArt::Find("card") ? kCardTint : kCardFace;
+    panel->interactableColor = kCardFace;
     engine::Transform* form = PanelTemplates::BuildPanelFrame(root, *panel, Color(0, 0, 0, 0))->transform();
     // The HUD lies over the battlefield: taps between its widgets must reach the spawn zone.
     if (auto* backdrop = root.transform()->GetChild(0)->gameObject()->GetComponent<engine::Image>())
@@ -542,7 +536,7 @@ void GamePanel::BuildTemplate(GameObject& root) {
     }
     InterfaceArt::Apply(viewport, "panel", Color(1, 1, 1, 0.94f));
     viewport->gameObject()->AddComponent<engine::Mask>();
-    const float contentWidth = 8 + kCardCount * kCardPitch;
+    const float contentWidth = 12 + kCardCount * kCardPitch;
     GameObject* content =
         PanelTemplates::AddChild(viewport->transform(), "Content", Vector2(0, 0), Vector2(contentWidth, 214));
     auto* contentRect = engine::RectTransform::Require(content);
@@ -557,7 +551,7 @@ void GamePanel::BuildTemplate(GameObject& root) {
     scroll->setMovementType(engine::ScrollRect::MovementType::Clamped);
     for (int i = 0; i < kCardCount; ++i)
         panel->elements.push_back(
-            BuildCard(content->transform(), i, Vector2(-contentWidth / 2 + 4 + kCardPitch * (i + 0.5f), 0)));
+            BuildCard(content->transform(), i, Vector2(-contentWidth / 2 + 86 + kCardPitch * i, 0)));
     // The arrows at the strip's ends, shown only while cards lie beyond that end.
     auto* hint = view->AddComponent<CardStripHint>();
     hint->scroll = scroll;
@@ -569,7 +563,7 @@ void GamePanel::BuildTemplate(GameObject& root) {
         auto* ar = arrow->rectTransform();
         ar->setAnchorMin({side < 0 ? 0.f : 1.f, 0.5f});
         ar->setAnchorMax({side < 0 ? 0.f : 1.f, 0.5f});
-        ar->setAnchoredPosition({side * 18.f, 0});
+        ar->setAnchoredPosition({-side * 6.f, 0});
         if (InterfaceArt::Apply(arrow->gameObject()->GetComponent<engine::Image>(), "button_orange"))
             InterfaceArt::Apply(AddIcon(arrow->transform(), engine::IconKind::ArrowLeft, Vector2(34, 34)),
                                 side < 0 ? "back" : "next");

@@ -42,45 +42,23 @@ TEST_F(HudArtTest, TheHudWearsTheInterfaceArt) {
         {"pause button", hud->pauseBtn.get()->gameObject()->GetComponent<engine::Image>(), "button_blue"},
         {"start button", hud->startBattleBtn.get()->gameObject()->GetComponent<engine::Image>(),
          "button_green"},
-        {"a card", hud->elements[0].get()->selectImg.get(), "card"},
-        {"the picked frame", hud->elements[0].get()->selectedMark.get()->GetComponent<engine::Image>(),
-         "frame_selected"},
+        {"a card's price",
+         hud->elements[0].get()->costText.get()->transform()->parent()->GetComponent<engine::Image>(),
+         "badge"},
     };
     for (const Case& c : cases) {
         ASSERT_NE(c.image, nullptr) << c.what;
         EXPECT_EQ(c.image->sprite().get(), InterfaceArt::Find(c.art)) << c.what;
-    }
-    EXPECT_EQ(hud->elements[0].get()->selectImg.get()->color(), hud->interactableColor)
-        << "an affordable card keeps the art's own colours";
-}
-
-TEST_F(HudArtTest, OnTheReferenceScreenEveryCardFitsAndNoArrowShows) {
-    Load(GameType::Deafult);
-    BattleLinks::hud->ShowSelectSoldier();
-    rt->RunFrames(2);
-    CardStripHint* hint = Hint();
-    ASSERT_NE(hint, nullptr);
-    EXPECT_FALSE(hint->overflows()) << "ten cards in the strip";
-    EXPECT_FALSE(Shown(hint->left));
-    EXPECT_FALSE(Shown(hint->right));
-    const engine::Rect view = engine::RectTransform::Of(hint->scroll.get())->worldRect();
-    for (const auto& card : hud->elements) {
-        const engine::Rect r = engine::RectTransform::Of(card.get())->worldRect();
-        EXPECT_GE(r.xMin(), view.xMin() - 0.5f) << card.get()->id;
-        EXPECT_LE(r.xMax(), view.xMax() + 0.5f) << card.get()->id;
     }
 }
 
 TEST_F(HudArtTest, WhenCardsLieBeyondAnEndItsArrowShowsAndSlidesTheStrip) {
     Load(GameType::Deafult);
     BattleLinks::hud->ShowSelectSoldier();
+    rt->RunFrames(2);
     CardStripHint* hint = Hint();
     ASSERT_NE(hint, nullptr);
-    // The strip narrowed as a notch's safe area narrows it: 300 units short of ten cards.
-    auto* strip = engine::RectTransform::Of(hint);
-    strip->setSizeDelta(strip->sizeDelta() - engine::Vector2(300, 0));
-    rt->RunFrames(2);
-    ASSERT_TRUE(hint->overflows()) << "the strip is narrower than the cards";
+    ASSERT_TRUE(hint->overflows()) << "ten cards are wider than the strip";
     EXPECT_FALSE(Shown(hint->left)) << "at the left end";
     ASSERT_TRUE(Shown(hint->right)) << "more cards to the right";
     engine::ScrollRect* scroll = hint->scroll.get();
@@ -90,6 +68,20 @@ TEST_F(HudArtTest, WhenCardsLieBeyondAnEndItsArrowShowsAndSlidesTheStrip) {
     EXPECT_NEAR(scroll->horizontalNormalizedPosition(), 1.f, 1e-3f);
     EXPECT_FALSE(Shown(hint->right)) << "at the right end";
     EXPECT_TRUE(Shown(hint->left));
+}
+
+TEST_F(HudArtTest, WhenEveryCardFitsNoArrowShows) {
+    Load(GameType::Deafult);
+    BattleLinks::hud->ShowSelectSoldier();
+    CardStripHint* hint = Hint();
+    ASSERT_NE(hint, nullptr);
+    // A wide screen whose strip holds all ten cards.
+    auto* strip = engine::RectTransform::Of(hint);
+    strip->setSizeDelta(strip->sizeDelta() + engine::Vector2(600, 0));
+    rt->RunFrames(2);
+    EXPECT_FALSE(hint->overflows());
+    EXPECT_FALSE(Shown(hint->left));
+    EXPECT_FALSE(Shown(hint->right));
 }
 
 TEST_F(HudArtTest, ARefusalShowsItsReasonNearTheTapAndThenGoes) {
