@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Event.h"
+#include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
 
 namespace engine {
@@ -68,6 +70,10 @@ public:
         virtual void setCost(int /*value*/) {}
         // A unit type is picked and the remaining points cover it (asked before a placement).
         virtual bool CheckIsHaveMoneyToSeletItem() const { return false; }
+        // Why a tap in the open zone placed nothing, and where it was (screen pixels): the HUD
+        // tells the player there.
+        enum class Refusal { NoRoom, NoCardPicked, NotEnoughPoints };
+        virtual void ShowRefusal(Refusal /*why*/, const engine::Vector2& /*screenPoint*/) {}
     };
 
     // The battle menus.

@@ -116,11 +116,31 @@ void SpawnSelectedBot::TrySpawn() {
     // Whatever lies below, a unit under the pointer goes. It is destroyed at the end of the frame,
     // so it still takes up its space in the free-space test below.
     RaycastHit unitHit;
-    if (Physics::Raycast(r, &unitHit, kRayLength, LayerMask::GetMask("Bot"))) TryDestroy(unitHit.collider);
+    const bool onUnit = Physics::Raycast(r, &unitHit, kRayLength, LayerMask::GetMask("Bot"));
+    if (onUnit) TryDestroy(unitHit.collider);
 
-    if (!groundFound) return;
-    if (Physics::CheckSphere(spot, radiusOfSpawn, LayerMask::GetMask("Obstacle", "Bot"))) return;
-    if (!BattleLinks::hud || !BattleLinks::hud->CheckIsHaveMoneyToSeletItem()) return;
+    // A refused tap says why, where the finger was; a tap that took a unit away needs no word.
+    using Refusal = BattleLinks::Hud::Refusal;
+    const auto refuse = [&](Refusal why) {
+        if (!onUnit && BattleLinks::hud) {
+            const Vector3 p = engine::Input::mousePosition();
+            BattleLinks::hud->ShowRefusal(why, engine::Vector2(p.x, p.y));
+        }
+    };
+    if (!groundFound) {
+        if (OnLayer(hit, "SpawnZone")) refuse(Refusal::NoRoom);
+        return;
+    }
+    if (Physics::CheckSphere(spot, radiusOfSpawn, LayerMask::GetMask("Obstacle", "Bot"))) {
+        refuse(Refusal::NoRoom);
+        return;
+    }
+    if (!BattleLinks::hud || !BattleLinks::hud->CheckIsHaveMoneyToSeletItem()) {
+        if (BattleLinks::hud)
+            refuse(BattleLinks::hud->selectedElementId() < 0 ? Refusal::NoCardPicked
+                                                             : Refusal::NotEnoughPoints);
+        return;
+    }
     GameController* gc = GameController::instance;
     if (!gc || !gc->botController) return;
     gc->botController->SpawnBotInZone(spot);

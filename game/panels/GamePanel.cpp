@@ -10,6 +10,8 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteFactory.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Mask.h"
 #include "engine/ui/RectTransform.h"
@@ -19,15 +21,18 @@
 #include "game/battle/BotController.h"
 #include "game/battle/GameController.h"
 #include "game/hostshell/AdShow.h"
+#include "game/panels/CardStripHint.h"
 #include "game/panels/GameScene.h"
 #include "game/panels/LanguageManager.h"
 #include "game/panels/LanguageNameTable.h"
 #include "game/panels/PanelSound.h"
 #include "game/panels/PanelTemplates.h"
 #include "game/panels/PausePanel.h"
+#include "game/panels/RefusalNote.h"
 #include "game/panels/SoldierEnitty.h"
 #include "game/panels/UIManager.h"
 #include "game/profile/PlayerData.h"
+#include "game/scenes/InterfaceArt.h"
 
 namespace toyfront {
 
@@ -157,6 +162,9 @@ void GamePanel::ShowSelectSoldier() {
 
 void GamePanel::HideSelectSoldier() {
     engine::Log::Info("隐藏列表");
+    // Closed because the campaign battle started: the box keeps the points the army went in with
+    // rather than the refilled budget.
+    if (GameController* gc = GameController::instance; gc && gc->isStartBattle) pointsLeftAtStart = cost;
     if (GameObject* view = selectSoldierView.get()) view->SetActive(false);
     PlayerData* pd = PlayerData::instance;
     cost = pd ? pd->pointsToBots : 0;
@@ -165,7 +173,7 @@ void GamePanel::HideSelectSoldier() {
 }
 
 void GamePanel::UpdateInfo() {
-    SetText(pointsCount, Points(cost));
+    SetText(pointsCount, Points(pointsLeftAtStart >= 0 ? pointsLeftAtStart : cost));
     PlayerData* pd = PlayerData::instance;
     tempC = ListedSide();
     if (!pd || !tempC) return;
@@ -237,6 +245,39 @@ bool GamePanel::CheckIsHaveMoneyToSeletItem() const {
     return cost >= tempC->possibleVehicles[static_cast<std::size_t>(selectedElementId)].pointsCost;
 }
 
+std::string GamePanel::RefusalText(BattleLinks::Hud::Refusal why) {
+    using R = BattleLinks::Hud::Refusal;
+    switch (why) {
+        case R::NoRoom:
+            return AdShow::AdFanYi("这里没有空位", "No room here");
+        case R::NoCardPicked:
+            return AdShow::AdFanYi("先选一张兵种卡", "Pick a unit card first");
+        case R::NotEnoughPoints:
+            return AdShow::AdFanYi("点数不够", "Not enough points");
+    }
+    return {};
+}
+
+void GamePanel::ShowRefusal(BattleLinks::Hud::Refusal why, const engine::Vector2& screenPoint) {
+    RefusalNote* note = refusalNote.get();
+    if (!note) return;
+    // From screen pixels to canvas units around the note's parent, a little above the finger.
+    engine::Vector2 at(0, 0);
+    auto* parent =
+        engine::RectTransform::Of(note) ? engine::RectTransform::Of(note)->parentRectTransform() : nullptr;
+    const engine::Canvas* canvas = GetComponentInParent<engine::Canvas>();
+    const float scale = canvas && canvas->scaleFactor() > 0 ? canvas->scaleFactor() : 1.f;
+    if (parent) {
+        const engine::Rect r = parent->worldRect();
+        at = engine::Vector2((screenPoint.x - (r.x + r.width / 2)) / scale,
+                             (screenPoint.y - (r.y + r.height / 2)) / scale + 56.f);
+        const engine::Rect local = parent->rect();
+        at.x = std::clamp(at.x, -local.width / 2 + 170.f, local.width / 2 - 170.f);
+        at.y = std::clamp(at.y, -local.height / 2 + 40.f, local.height / 2 - 40.f);
+    }
+    note->Show(RefusalText(why), at);
+}
+
 void GamePanel::OnStartBattleClick() {
     PlayerData* pd = PlayerData::instance;
     const GameType mode = pd ? pd->gameType : GameType::Deafult;
@@ -276,6 +317,8 @@ const Color kTeam1(0.9f, 0.32f, 0.28f, 1);
 const Color kStartGreen(0.27f, 0.72f, 0.36f, 1);
 const Color kCardFace(0.93f, 0.9f, 0.8f, 1);
 const Color kInk(0.16f, 0.16f, 0.18f, 1);
+// Ten cards are wider than the strip: it scrolls, and its arrows say so.
+constexpr float kCardWidth = 150, kCardPitch = 160;
 
 // Pins a control laid out from the frame's centre (position in reference units) to the point of
 // the frame at anchor (0..1 on each axis), keeping where it sits on the 1280 x 720 reference. A
@@ -337,15 +380,15 @@ engine::Image* AddIcon(engine::Transform* parent, engine::IconKind kind, Vector2
 
 SoldierEnitty* BuildCard(engine::Transform* parent, int id, Vector2 position) {
     engine::Button* face = PanelTemplates::AddButton(parent, "Card" + std::to_string(id), position,
-                                                     Vector2(150, 190), kCardFace);
+                                                     Vector2(kCardWidth, 190), kCardFace);
     engine::Transform* t = face->transform();
     auto* card = face->gameObject()->AddComponent<SoldierEnitty>();
     card->id = id;
     card->selectBtn = face;
     card->selectImg = face->gameObject()->GetComponent<engine::Image>();
 
-    engine::Image* mark =
-        PanelTemplates::AddBox(t, "Picked", Vector2(0, 0), Vector2(158, 198), Color(1, 0.82f, 0.2f, 1), 20);
+    engine::Image* mark = PanelTemplates::AddBox(t, "Picked", Vector2(0, 0), Vector2(kCardWidth + 8, 198),
+                                                 Color(1, 0.82f, 0.2f, 1), 20);
     mark->setSprite(engine::SpriteFactory::RoundedRect(20, 5));
     mark->setRaycastTarget(false);
     mark->gameObject()->SetActive(false);
@@ -380,10 +423,11 @@ SoldierEnitty* BuildCard(engine::Transform* parent, int id, Vector2 position) {
                              engine::TextAnchor::MiddleRight);
     }
     engine::Image* price =
-        PanelTemplates::AddBox(t, "Price", Vector2(0, -82), Vector2(120, 24), kPanelBlue, 10);
+        PanelTemplates::AddBox(t, "Price", Vector2(0, -82), Vector2(kCardWidth - 12, 26), kPanelBlue, 10);
+    InterfaceArt::Apply(price, "badge");
     price->setRaycastTarget(false);
-    card->costText =
-        AddValue(price->transform(), "Cost", Vector2(0, 0), Vector2(116, 24), 16, Color(1, 0.9f, 0.4f, 1));
+    card->costText = AddValue(price->transform(), "Cost", Vector2(0, 0), Vector2(kCardWidth - 16, 24), 16,
+                              Color(1, 0.9f, 0.4f, 1));
     return card;
 }
 
@@ -401,7 +445,10 @@ void GamePanel::BuildTemplate(GameObject& root) {
     engine::Button* pause =
         PanelTemplates::AddButton(form, "PauseBtn", Vector2(-580, 310), Vector2(72, 72), kPanelBlue);
     AnchorTopLeft(pause->gameObject());
-    AddIcon(pause->transform(), engine::IconKind::Pause, Vector2(40, 40));
+    if (InterfaceArt::Apply(pause->gameObject()->GetComponent<engine::Image>(), "button_blue"))
+        InterfaceArt::Apply(AddIcon(pause->transform(), engine::IconKind::Pause, Vector2(40, 40)), "pause");
+    else
+        AddIcon(pause->transform(), engine::IconKind::Pause, Vector2(40, 40));
     panel->pauseBtn = pause;
 
     // Points, top right.
@@ -409,8 +456,17 @@ void GamePanel::BuildTemplate(GameObject& root) {
         PanelTemplates::AddBox(form, "Points", Vector2(540, 310), Vector2(170, 64), kPanelBlue, 18);
     AnchorTopRight(points->gameObject());
     points->setRaycastTarget(false);
-    panel->pointsCount = AddValue(points->transform(), "PointsCount", Vector2(0, 0), Vector2(164, 60), 30,
-                                  Color(1, 0.9f, 0.4f, 1));
+    const bool pointsArt = InterfaceArt::Apply(points, "badge");
+    if (pointsArt) {
+        // The army's points: a toy soldier's helmet beside the figure.
+        auto* helmet =
+            PanelTemplates::AddChild(points->transform(), "PointsIcon", Vector2(-70, 0), Vector2(44, 44))
+                ->AddComponent<engine::Image>();
+        InterfaceArt::Apply(helmet, "soldier");
+        helmet->setRaycastTarget(false);
+    }
+    panel->pointsCount = AddValue(points->transform(), "PointsCount", Vector2(pointsArt ? 20 : 0, 0),
+                                  Vector2(pointsArt ? 130 : 164, 60), 30, Color(1, 0.9f, 0.4f, 1));
 
     // Health bar, top centre: team 0's share in blue over team 1's red.
     GameObject* bar = PanelTemplates::AddChild(form, "AllHealthSlider", Vector2(0, 320), Vector2(480, 30));
@@ -439,6 +495,7 @@ void GamePanel::BuildTemplate(GameObject& root) {
         PanelTemplates::AddBox(form, "Country", Vector2(0, 268), Vector2(300, 46), kPanelBlue, 14);
     AnchorTop(nameBox->gameObject());
     nameBox->setRaycastTarget(false);
+    InterfaceArt::Apply(nameBox, "ribbon");
     panel->countryNameText =
         AddValue(nameBox->transform(), "CountryName", Vector2(0, 0), Vector2(290, 44), 26, Color::white());
     engine::Ref<GamePanel> self(panel);
@@ -456,7 +513,11 @@ void GamePanel::BuildTemplate(GameObject& root) {
         engine::Button* b =
             PanelTemplates::AddButton(form, a.name, Vector2(a.x, 268), Vector2(56, 46), kPanelBlue);
         AnchorTop(b->gameObject());
-        AddIcon(b->transform(), a.icon, Vector2(32, 32));
+        if (InterfaceArt::Apply(b->gameObject()->GetComponent<engine::Image>(), "button_orange"))
+            InterfaceArt::Apply(AddIcon(b->transform(), a.icon, Vector2(30, 30)),
+                                a.turn < 0 ? "back" : "next");
+        else
+            AddIcon(b->transform(), a.icon, Vector2(32, 32));
         const int turn = a.turn;
         b->onClick += [self, turn] {
             if (GamePanel* p = self.get()) p->OnArrowButtonClick(turn);
@@ -479,9 +540,11 @@ void GamePanel::BuildTemplate(GameObject& root) {
         vr->setSizeDelta({0, 0});
         vr->setAnchoredPosition({0, 0});
     }
+    InterfaceArt::Apply(viewport, "panel", Color(1, 1, 1, 0.94f));
     viewport->gameObject()->AddComponent<engine::Mask>();
-    GameObject* content = PanelTemplates::AddChild(viewport->transform(), "Content", Vector2(0, 0),
-                                                   Vector2(12 + kCardCount * 160.f, 214));
+    const float contentWidth = 12 + kCardCount * kCardPitch;
+    GameObject* content =
+        PanelTemplates::AddChild(viewport->transform(), "Content", Vector2(0, 0), Vector2(contentWidth, 214));
     auto* contentRect = engine::RectTransform::Require(content);
     contentRect->setAnchorMin({0, 0.5f});
     contentRect->setAnchorMax({0, 0.5f});
@@ -492,18 +555,53 @@ void GamePanel::BuildTemplate(GameObject& root) {
     scroll->setHorizontal(true);
     scroll->setVertical(false);
     scroll->setMovementType(engine::ScrollRect::MovementType::Clamped);
-    const float contentWidth = 12 + kCardCount * 160.f;
     for (int i = 0; i < kCardCount; ++i)
         panel->elements.push_back(
-            BuildCard(content->transform(), i, Vector2(-contentWidth / 2 + 86 + 160.f * i, 0)));
+            BuildCard(content->transform(), i, Vector2(-contentWidth / 2 + 86 + kCardPitch * i, 0)));
+    // The arrows at the strip's ends, shown only while cards lie beyond that end.
+    auto* hint = view->AddComponent<CardStripHint>();
+    hint->scroll = scroll;
+    hint->step = kCardPitch;
+    for (int side = -1; side <= 1; side += 2) {
+        engine::Button* arrow =
+            PanelTemplates::AddButton(view->transform(), side < 0 ? "StripLeft" : "StripRight",
+                                      Vector2(side * 640.f, 0), Vector2(52, 96), kPanelBlue);
+        auto* ar = arrow->rectTransform();
+        ar->setAnchorMin({side < 0 ? 0.f : 1.f, 0.5f});
+        ar->setAnchorMax({side < 0 ? 0.f : 1.f, 0.5f});
+        ar->setAnchoredPosition({-side * 6.f, 0});
+        if (InterfaceArt::Apply(arrow->gameObject()->GetComponent<engine::Image>(), "button_orange"))
+            InterfaceArt::Apply(AddIcon(arrow->transform(), engine::IconKind::ArrowLeft, Vector2(34, 34)),
+                                side < 0 ? "back" : "next");
+        else
+            AddIcon(arrow->transform(), side < 0 ? engine::IconKind::ArrowLeft : engine::IconKind::ArrowRight,
+                    Vector2(34, 34));
+        (side < 0 ? hint->left : hint->right) = arrow;
+        arrow->gameObject()->SetActive(false);
+    }
 
     // Start, above the right end of the list.
     engine::Button* start =
         PanelTemplates::AddButton(form, "StartBattleBtn", Vector2(500, -98), Vector2(220, 72), kStartGreen);
     AnchorBottomRight(start->gameObject());
+    InterfaceArt::Apply(start->gameObject()->GetComponent<engine::Image>(), "button_green");
     PanelTemplates::AddLabel(start->transform(), "Label", Vector2(0, 0), Vector2(200, 64), "开始战斗",
                              "START", 32);
     panel->startBattleBtn = start;
+
+    // Why a tap placed nothing: a dark badge with a red line, over the field where the finger was.
+    GameObject* noteGo = PanelTemplates::AddChild(form, "RefusalNote", Vector2(0, 0), Vector2(320, 52));
+    noteGo->AddComponent<engine::CanvasGroup>();
+    auto* note = noteGo->AddComponent<RefusalNote>();
+    engine::Image* noteBack = PanelTemplates::AddBox(noteGo->transform(), "Back", Vector2(0, 0),
+                                                     Vector2(320, 52), Color(0.1f, 0.08f, 0.08f, 0.88f), 16);
+    InterfaceArt::Apply(noteBack, "panel_dark");
+    noteBack->setRaycastTarget(false);
+    note->text =
+        AddValue(noteGo->transform(), "Why", Vector2(0, 0), Vector2(300, 48), 24, Color(1, 0.45f, 0.38f, 1));
+    for (int i = 0; i < noteGo->transform()->childCount(); ++i)
+        noteGo->transform()->GetChild(i)->gameObject()->SetActive(false);
+    panel->refusalNote = note;
 }
 
 }  // namespace toyfront

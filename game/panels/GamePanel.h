@@ -20,6 +20,8 @@
 
 #include "engine/core/Ref.h"
 #include "engine/math/Color.h"
+#include "engine/math/Vector2.h"
+#include "game/battle/BattleLinks.h"
 #include "game/panels/BasePanel.h"
 
 namespace engine {
@@ -33,6 +35,7 @@ namespace toyfront {
 
 class Country;
 class GameScene;
+class RefusalNote;
 class SoldierEnitty;
 
 class GamePanel final : public BasePanel {
@@ -58,6 +61,11 @@ public:
     int selectedElementId = -1;
     // Remaining placement points of the side being placed; the army spawner lowers it.
     int cost = 0;
+    // The note that says why a tap placed nothing.
+    engine::Ref<RefusalNote> refusalNote;
+    // The points the own army went into the battle with: what the points box keeps showing once
+    // the battle runs (the budget itself is refilled for the next side when the list closes).
+    int pointsLeftAtStart = -1;
     // The scene's start-up component, found when the panel starts (null when absent).
     engine::Ref<GameScene> gameScene;
     // The listed side, set by UpdateInfo (null before it).
@@ -85,6 +93,10 @@ public:
     void SetHealthSliderValue(float healthTeam0, float healthTeam1);
     // A unit type is picked, it belongs to the listed side and the remaining points cover it.
     bool CheckIsHaveMoneyToSeletItem() const;
+    // Tells the player why a tap placed nothing, at the tap (screen pixels).
+    void ShowRefusal(BattleLinks::Hud::Refusal why, const engine::Vector2& screenPoint);
+    // The line a refusal shows, in the current language.
+    static std::string RefusalText(BattleLinks::Hud::Refusal why);
     // The battle controller's StartBattle (campaign) or GoToNextSandboxPoint (sandbox).
     void OnStartBattleClick();
     // turn -1 or +1: the previous or next side, wrapping round.

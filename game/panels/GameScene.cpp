@@ -46,6 +46,9 @@ public:
         GamePanel* p = Panel();
         return p && p->CheckIsHaveMoneyToSeletItem();
     }
+    void ShowRefusal(Refusal why, const engine::Vector2& screenPoint) override {
+        if (GamePanel* p = Panel()) p->ShowRefusal(why, screenPoint);
+    }
 
 private:
     static GamePanel* Panel() { return UIManager::Instance().GetPanel<GamePanel>(); }

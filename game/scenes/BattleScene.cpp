@@ -47,7 +47,8 @@ void BattleScene::Build() {
     camera->setTag("MainCamera");
     camera->transform()->setPosition(Vector3(0.f, 40.f, -100.f));
     camera->transform()->LookAt(Vector3(0.f, 0.f, -25.f));
-    if (options().playable) BattleCameraRig::Build(camera, BattleScenery::PanRectangles());
+    if (options().playable)
+        BattleCameraRig::Build(camera, BattleScenery::PanRectangles(), BattleScenery::CameraAngles());
 
     // Locations first: the active one builds its navigation mesh as it wakes, before the
     // controller spawns the computer army onto it.

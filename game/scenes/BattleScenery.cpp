@@ -34,6 +34,11 @@ std::vector<MaxValue> BattleScenery::PanRectangles() {
             BackyardLocation::PanRectangle(), LivingRoomLocation::PanRectangle()};
 }
 
+engine::Vector3 BattleScenery::CameraAngles() {
+    // The orbit adds its base pitch of 40 degrees to angles.x.
+    return engine::Vector3(-15.f, 0.f, 0.f);
+}
+
 std::vector<DayTimeState> BattleScenery::DayTimes() {
     // ambient, sun colour, sun strength, sun angle about x, fog chance, sky (top, horizon, ground).
     auto state = [](Color ambient, Color light, float intensity, float angle, float fog, Color top,
@@ -47,14 +52,22 @@ std::vector<DayTimeState> BattleScenery::DayTimes() {
         s.skybox = Material::CreateSky(top, horizon, ground, 0.6f);
         return s;
     };
+    // Every state keeps the toys readable: the ambient alone lights a shaded face to at least
+    // about half its plastic colour, so no side turns into a silhouette. The night is moonlight
+    // (a bright, cool key from high up) over a blue ambient; the lamps of each location add the
+    // warm pools.
     return {
-        state(Color(0.42f, 0.46f, 0.54f), Color(1.f, 0.96f, 0.88f), 0.95f, 50.f, 0.1f,
-              Color(0.24f, 0.5f, 0.9f), Color(0.8f, 0.88f, 0.96f), Color(0.5f, 0.52f, 0.5f)),
-        state(Color(0.52f, 0.42f, 0.4f), Color(1.f, 0.72f, 0.45f), 0.95f, 18.f, 0.2f,
+        // Day.
+        state(Color(0.5f, 0.53f, 0.6f), Color(1.f, 0.96f, 0.88f), 1.f, 50.f, 0.1f, Color(0.24f, 0.5f, 0.9f),
+              Color(0.8f, 0.88f, 0.96f), Color(0.5f, 0.52f, 0.5f)),
+        // Evening: low, orange sun, the ambient warmed by the sunset sky.
+        state(Color(0.54f, 0.52f, 0.54f), Color(1.f, 0.84f, 0.64f), 0.95f, 26.f, 0.15f,
               Color(0.28f, 0.3f, 0.6f), Color(1.f, 0.62f, 0.36f), Color(0.35f, 0.28f, 0.26f)),
-        state(Color(0.22f, 0.26f, 0.4f), Color(0.62f, 0.7f, 1.f), 0.55f, 60.f, 0.15f,
-              Color(0.02f, 0.03f, 0.1f), Color(0.12f, 0.16f, 0.3f), Color(0.06f, 0.07f, 0.1f)),
-        state(Color(0.56f, 0.56f, 0.62f), Color(1.f, 0.85f, 0.75f), 0.8f, 12.f, 0.85f,
+        // Night under a full moon.
+        state(Color(0.32f, 0.34f, 0.4f), Color(0.86f, 0.89f, 1.f), 0.85f, 62.f, 0.1f,
+              Color(0.02f, 0.03f, 0.1f), Color(0.1f, 0.14f, 0.28f), Color(0.05f, 0.06f, 0.1f)),
+        // Misty dawn.
+        state(Color(0.6f, 0.6f, 0.66f), Color(1.f, 0.88f, 0.78f), 0.8f, 26.f, 0.85f,
               Color(0.55f, 0.62f, 0.78f), Color(0.9f, 0.82f, 0.8f), Color(0.6f, 0.6f, 0.62f)),
     };
 }

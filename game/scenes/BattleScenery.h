@@ -4,6 +4,7 @@
 // window, the battle camera rig and the battle screen.
 #include <vector>
 
+#include "engine/math/Vector3.h"
 #include "game/battle/DayTimeState.h"
 #include "game/profile/MaxValue.h"
 
@@ -31,6 +32,10 @@ public:
     static std::vector<DayTimeState> DayTimes();
     // The camera's pan rectangle per location id.
     static std::vector<MaxValue> PanRectangles();
+    // The battle camera's initial view (the orbit's angles): looking along +z, pitched down 25
+    // degrees, low enough that the enemy's start line shows below the horizon from 20 units behind
+    // the own start point, steep enough that the own zone fills the lower half.
+    static engine::Vector3 CameraAngles();
 
     // Fills the controller. playable: every location (the test location starts hidden), the
     // sun, the props' burst pool; otherwise only the test location, which every battle then uses.

@@ -10,6 +10,7 @@
 #include "engine/core/Resources.h"
 #include "engine/render/SpriteAtlas.h"
 #include "engine/render/SvgImage.h"
+#include "engine/ui/Image.h"
 
 namespace toyfront {
 
@@ -83,6 +84,7 @@ InterfaceArt::Result InterfaceArt::Build(const std::string& dirName) {
         return result;
     }
     const Manifest manifest = ReadManifest(dir / "art.json", result.errors);
+    result.scale = manifest.scale;
     std::vector<fs::path> files;
     for (const auto& entry : fs::directory_iterator(dir, ec))
         if (entry.path().extension() == ".svg") files.push_back(entry.path());
@@ -145,14 +147,24 @@ const InterfaceArt::Result& InterfaceArt::Register(const std::string& dir) {
         for (const std::string& e : r.errors) engine::Log::Error("interface art: ", e);
         for (const auto& [name, sprite] : r.sprites) engine::Resources::Register(kPrefix + name, sprite);
         engine::Log::Debug("interface art: ", r.sprites.size(), " pictures in one ",
-                          r.sprites.empty() ? 0 : r.sprites.begin()->second->texture()->width(), " x ",
-                          r.sprites.empty() ? 0 : r.sprites.begin()->second->texture()->height(), " atlas");
+                           r.sprites.empty() ? 0 : r.sprites.begin()->second->texture()->width(), " x ",
+                           r.sprites.empty() ? 0 : r.sprites.begin()->second->texture()->height(), " atlas");
     }
     return r;
 }
 
 engine::Sprite* InterfaceArt::Find(const std::string& name) {
     return engine::Resources::Find<engine::Sprite>(kPrefix + name);
+}
+
+bool InterfaceArt::Apply(engine::Image* image, const std::string& name, const engine::Color& tint) {
+    engine::Sprite* sprite = image ? Find(name) : nullptr;
+    if (!sprite) return false;
+    image->setSprite(sprite);
+    image->setType(sprite->hasBorder() ? engine::Image::Type::Sliced : engine::Image::Type::Simple);
+    image->setBorderScale(LastResult().scale);
+    image->setColor(tint);
+    return true;
 }
 
 }  // namespace toyfront

@@ -15,7 +15,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/math/Color.h"
 #include "engine/render/Sprite.h"
+
+namespace engine {
+class Image;
+}
 
 namespace toyfront {
 
@@ -26,6 +31,7 @@ public:
     struct Result {
         std::vector<std::string> loaded;  // picture names, sorted
         std::vector<std::string> errors;  // one line per file or manifest problem
+        float scale = 2.f;                // atlas pixels per SVG unit
         std::shared_ptr<engine::Sprite> Get(const std::string& name) const;
         std::map<std::string, std::shared_ptr<engine::Sprite>> sprites;
     };
@@ -40,6 +46,11 @@ public:
     // The sprite "Art/<name>" of the current runtime, or null when the art is not loaded (tests
     // without content) so callers can fall back to shapes drawn in code.
     static engine::Sprite* Find(const std::string& name);
+    // Shows the picture "Art/<name>" on image, tinted (white: as drawn), 9-sliced when it has
+    // borders, with the borders at their SVG size in canvas units. False, and the image left as
+    // it was, when the art is not loaded.
+    static bool Apply(engine::Image* image, const std::string& name,
+                      const engine::Color& tint = engine::Color::white());
 };
 
 }  // namespace toyfront

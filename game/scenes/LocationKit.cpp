@@ -16,6 +16,7 @@
 #include "game/battle/BattleField.h"
 #include "game/battle/DestroyableObject.h"
 #include "game/battle/Location.h"
+#include "game/scenes/LampGlow.h"
 #include "game/scenes/UnitLookRenderer.h"
 
 namespace toyfront {
@@ -71,6 +72,82 @@ GameObject* LocationKit::Ground(Transform* parent, const char* name, float width
     // It only receives shadows: the slab's own faces would shade its top in stripes.
     if (auto* r = go->GetComponent<engine::MeshRenderer>()) r->setCastShadows(false);
     return go;
+}
+
+void LocationKit::Detail(GameObject* block, GroundTextures::Kind kind, float tile) {
+    auto* renderer = block ? block->GetComponent<engine::MeshRenderer>() : nullptr;
+    auto* look = block ? block->GetComponent<PartLook>() : nullptr;
+    if (!renderer || !look) return;
+    // The detail picture is lighter than mid-grey on average, so the tint is raised to keep the
+    // ground's overall colour.
+    const Color c = look->colour;
+    auto material = engine::Material::Create(
+        Color(std::min(1.f, c.r * 1.12f), std::min(1.f, c.g * 1.12f), std::min(1.f, c.b * 1.12f), c.a));
+    material->setName(std::string("Ground/") + block->name());
+    material->setMainTexture(GroundTextures::Get(kind));
+    material->setTextureScale(engine::Vector2(look->size.x / tile, look->size.z / tile));
+    material->setSpecular(kind == GroundTextures::Kind::Floorboards ? 0.25f : 0.04f);
+    renderer->setSharedMaterial(material);
+}
+
+namespace {
+// A soft round spot, white in the middle fading to nothing at the rim: the lamp's pool of light.
+std::shared_ptr<engine::Texture> PoolTexture() {
+    static std::shared_ptr<engine::Texture> tex = [] {
+        const int n = 64;
+        std::vector<std::uint8_t> px(static_cast<std::size_t>(n) * n * 4);
+        for (int y = 0; y < n; ++y)
+            for (int x = 0; x < n; ++x) {
+                const float dx = (x + 0.5f) / n * 2.f - 1.f, dy = (y + 0.5f) / n * 2.f - 1.f;
+                const float d = std::sqrt(dx * dx + dy * dy);
+                const float v = d >= 1.f ? 0.f : (1.f - d) * (1.f - d);
+                std::uint8_t* p = &px[(static_cast<std::size_t>(y) * n + x) * 4];
+                p[0] = p[1] = p[2] = static_cast<std::uint8_t>(v * 255.f);
+                p[3] = 255;
+            }
+        auto t = engine::Texture::FromPixels(n, n, px.data(), px.size());
+        t->setFilter(engine::TextureFilter::Linear);
+        return t;
+    }();
+    return tex;
+}
+}  // namespace
+
+GameObject* LocationKit::Lamp(Transform* parent, const Vector3& at, float height, float poolRadius,
+                              const Color& post) {
+    const float width = std::max(0.4f, height * 0.05f);
+    GameObject* lamp = Block(parent, "Lamp", "Obstacle", at + Vector3(0.f, height * 0.5f, 0.f),
+                             Vector3(width, height, width), post);
+    if (!UnitLookRenderer::enabled()) return lamp;
+    Transform* t = lamp->transform();
+    // The head: a cap over a glowing globe.
+    Piece(t, "LampCap", PartLook::Mesh::Cone, Vector3(0.f, height * 0.5f + width * 2.2f, 0.f),
+          Vector3(width * 4.f, width * 1.6f, width * 4.f), post);
+    auto* glow = lamp->AddComponent<LampGlow>();
+    glow->bulb = engine::Material::Create(Color(1.f, 0.9f, 0.7f, 1.f), engine::ShadingModel::Unlit);
+    glow->bulb->setName("LampBulb");
+    GameObject* bulb = GameObject::Create("LampBulb");
+    bulb->transform()->SetParent(t, false);
+    bulb->transform()->setLocalPosition(Vector3(0.f, height * 0.5f + width * 1.2f, 0.f));
+    bulb->AddComponent<engine::MeshFilter>()->setSharedMesh(engine::MeshFactory::Sphere(width * 1.4f));
+    auto* br = bulb->AddComponent<engine::MeshRenderer>();
+    br->setSharedMaterial(glow->bulb);
+    br->setCastShadows(false);
+
+    glow->pool = engine::Material::Create(Color::black(), engine::ShadingModel::Unlit);
+    glow->pool->setName("LampPool");
+    glow->pool->setBlendMode(engine::BlendMode::Additive);
+    glow->pool->setMainTexture(PoolTexture());
+    GameObject* pool = GameObject::Create("LampPool");
+    pool->transform()->SetParent(t, false);
+    // Just above the ground (and a rug) so it never fights with it for depth.
+    pool->transform()->setLocalPosition(Vector3(0.f, -height * 0.5f + 0.35f, 0.f));
+    pool->AddComponent<engine::MeshFilter>()->setSharedMesh(
+        engine::MeshFactory::Plane(poolRadius * 2.f, poolRadius * 2.f));
+    auto* pr = pool->AddComponent<engine::MeshRenderer>();
+    pr->setSharedMaterial(glow->pool);
+    pr->setCastShadows(false);
+    return lamp;
 }
 
 void LocationKit::Surroundings(Transform* parent, float size, float fieldWidth, float fieldDepth,
@@ -156,14 +233,16 @@ BattleField* LocationKit::Field(Transform* parent, const char* name, const Field
     auto* field = fieldGo->AddComponent<BattleField>();
     Transform* f = fieldGo->transform();
     // The teams face each other; team 1's start point is turned to look at team 0.
-    field->startPoints = {Marker(f, "StartPoint0", Vector3(l.x - 40.f, 0.f, -l.startZ), 0.f),
-                          Marker(f, "StartPoint1", Vector3(l.x + 40.f, 0.f, l.startZ), 180.f)};
+    field->startPoints = {Marker(f, "StartPoint0", Vector3(l.x - l.sideOffset, 0.f, -l.startZ), 0.f),
+                          Marker(f, "StartPoint1", Vector3(l.x + l.sideOffset, 0.f, l.startZ), 180.f)};
     field->startCameraPositionTransform =
-        Marker(f, "StartCamera", Vector3(l.x, l.cameraHeight, -l.startZ - l.cameraBack));
-    field->objectToLookCameraTransform = Marker(f, "CameraLook", Vector3(l.x, 0.f, -l.startZ * 0.5f));
-    field->spawnZoneGO = Zone(f, "SpawnZone", l.x, -l.startZ - 25.f, -l.startZ + 20.f, l.zoneHalfWidth);
-    field->sandboxSpawnZoneGOs = {Zone(f, "SandboxZone0", l.x, -l.startZ - 60.f, -40.f, l.sandboxHalfWidth),
-                                  Zone(f, "SandboxZone1", l.x, 40.f, l.startZ + 60.f, l.sandboxHalfWidth)};
+        Marker(f, "StartCamera", Vector3(l.x - l.sideOffset, l.cameraHeight, -l.startZ - l.cameraBack));
+    field->startCameraPositionTransform->LookAt(Vector3(l.x, 0.f, 0.f));
+    field->objectToLookCameraTransform = Marker(f, "CameraLook", Vector3(l.x, 0.f, 0.f));
+    field->spawnZoneGO = Zone(f, "SpawnZone", l.x - l.sideOffset, -l.startZ - l.zoneBack,
+                              -l.startZ + l.zoneFront, l.zoneHalfWidth);
+    field->sandboxSpawnZoneGOs = {Zone(f, "SandboxZone0", l.x, -l.startZ - 30.f, -20.f, l.sandboxHalfWidth),
+                                  Zone(f, "SandboxZone1", l.x, 20.f, l.startZ + 30.f, l.sandboxHalfWidth)};
     return field;
 }
 

@@ -9,6 +9,7 @@
 #include "engine/math/Color.h"
 #include "engine/math/Vector3.h"
 #include "game/profile/MaxValue.h"
+#include "game/scenes/GroundTextures.h"
 #include "game/scenes/PartLook.h"
 
 namespace engine {
@@ -42,6 +43,13 @@ public:
     // The flat field: a deep box on "Terrain" whose top is y = 0.
     static engine::GameObject* Ground(engine::Transform* parent, const char* name, float width, float depth,
                                       const engine::Color& colour);
+    // Gives a dressed block (ground, rug) a repeating detail picture, one tile every tile world
+    // units; the block's own colour tints it. No effect when the runtime does not draw.
+    static void Detail(engine::GameObject* block, GroundTextures::Kind kind, float tile);
+    // A lamp on a post (its post blocks on "Obstacle"): a glowing head and a warm pool of light on
+    // the ground below, both as strong as the night is dark (LampGlow).
+    static engine::GameObject* Lamp(engine::Transform* parent, const engine::Vector3& at, float height,
+                                    float poolRadius, const engine::Color& post);
     // Scenery ground around the field (drawn only): a height field of size x size centred on
     // the origin, flat (y = 0) inside the field rectangle and rising by heightAt outside it.
     static void Surroundings(
@@ -62,15 +70,26 @@ public:
                                          const engine::Color& colour,
                                          PartLook::Mesh mesh = PartLook::Mesh::Box);
 
-    // Description of a battlefield running along z: team 0 starts at (x, -startZ) facing +z,
-    // team 1 at (x, +startZ) facing -z.
+    // Description of a battlefield running along z: team 0 starts at (x - sideOffset, -startZ)
+    // facing +z, team 1 at (x + sideOffset, +startZ) facing -z. The distances are chosen for the
+    // battle camera, which after its opening move circles team 0's start point 20 units away at a
+    // low pitch: from there the own zone fills the lower screen, the enemy's front line sits below
+    // the horizon and the armies meet in the middle of the view.
     struct FieldLayout {
         float x = 0.f;
-        float startZ = 50.f;
-        float zoneHalfWidth = 60.f;      // the campaign zone: z from -startZ - 25 to -startZ + 20
-        float sandboxHalfWidth = 100.f;  // the sandbox zones: |z| from 40 to startZ + 60
-        float cameraHeight = 40.f;
-        float cameraBack = 50.f;  // behind team 0's start point
+        float startZ = 30.f;
+        // Half the spread of an army's front row, which grows from its start point to the
+        // point's right: with it both rows stand centred on x.
+        float sideOffset = 18.f;
+        // The campaign zone, centred on team 0's start point: z from -startZ - zoneBack to
+        // -startZ + zoneFront. The zones are triggers, so breakable props stay out of them: props
+        // belong in the strip |z| < 16 between the sandbox zones (|z| from 20 to startZ + 30).
+        float zoneHalfWidth = 26.f;
+        float zoneBack = 8.f;
+        float zoneFront = 10.f;
+        float sandboxHalfWidth = 80.f;
+        float cameraHeight = 14.f;
+        float cameraBack = 20.f;  // behind team 0's start point
     };
     static BattleField* Field(engine::Transform* parent, const char* name, const FieldLayout& layout);
 

@@ -18,14 +18,15 @@ constexpr float kWidth = 360.f, kDepth = 300.f;
 }
 
 MaxValue SnowRidgeLocation::PanRectangle() {
-    return {70.f, 70.f, 170.f, 20.f};
+    return {70.f, 70.f, 150.f, 15.f};
 }
 
 Location* SnowRidgeLocation::Build() {
     GameObject* root = GameObject::Create("Location1_SnowRidge");
     engine::Transform* r = root->transform();
 
-    K::Ground(r, "Ground", kWidth, kDepth, Color(0.74f, 0.77f, 0.83f, 1.f));
+    K::Detail(K::Ground(r, "Ground", kWidth, kDepth, Color(0.72f, 0.76f, 0.84f, 1.f)),
+              GroundTextures::Kind::Snow, 30.f);
     // The ridge: high to the north, behind team 1, lower hills elsewhere.
     K::Surroundings(
         r, 900.f, kWidth, kDepth,
@@ -73,10 +74,16 @@ Location* SnowRidgeLocation::Build() {
     K::Block(r, "LogPile1", "Obstacle", Vector3(60.f, 1.2f, 0.f), Vector3(12.f, 2.4f, 3.f), log, false,
              -20.f);
 
+    // Lanterns on posts along the track behind the own lines and at the ridge's foot.
+    const Color iron(0.2f, 0.2f, 0.24f, 1.f);
+    for (const Vector3& at :
+         {Vector3(-100.f, 0.f, -50.f), Vector3(0.f, 0.f, -50.f), Vector3(100.f, 0.f, -50.f),
+          Vector3(-55.f, 0.f, 75.f), Vector3(60.f, 0.f, 75.f)})
+        K::Lamp(r, at, 10.f, 24.f, iron);
+
     // Snowmen and ice blocks that burst when a unit runs into them.
     const Color snow(0.97f, 0.98f, 1.f, 1.f), ice(0.7f, 0.86f, 0.98f, 1.f);
-    const Vector3 snowmen[] = {
-        {-70.f, 0.f, -20.f}, {-25.f, 0.f, 18.f}, {30.f, 0.f, 22.f}, {95.f, 0.f, -18.f}};
+    const Vector3 snowmen[] = {{-70.f, 0.f, -8.f}, {-25.f, 0.f, 10.f}, {30.f, 0.f, 9.f}, {95.f, 0.f, -9.f}};
     for (const Vector3& p : snowmen) {
         GameObject* s =
             K::Breakable(r, "Snowman", p, Vector3(2.4f, 2.4f, 2.4f), snow, PartLook::Mesh::Sphere);
@@ -85,15 +92,13 @@ Location* SnowRidgeLocation::Build() {
         K::Piece(s->transform(), "Nose", PartLook::Mesh::Cone, Vector3(0.f, 1.9f, -0.85f),
                  Vector3(0.25f, 0.6f, 0.25f), Color(1.f, 0.5f, 0.1f, 1.f));
     }
-    K::Breakable(r, "IceBlock0", Vector3(-40.f, 0.f, -14.f), Vector3(2.f, 2.f, 2.f), ice);
-    K::Breakable(r, "IceBlock1", Vector3(72.f, 0.f, 26.f), Vector3(2.f, 2.f, 2.f), ice);
+    K::Breakable(r, "IceBlock0", Vector3(-40.f, 0.f, -4.f), Vector3(2.f, 2.f, 2.f), ice);
+    K::Breakable(r, "IceBlock1", Vector3(72.f, 0.f, 12.f), Vector3(2.f, 2.f, 2.f), ice);
 
     K::FieldLayout west;
     west.x = -55.f;
     K::FieldLayout east;
     east.x = 60.f;
-    east.startZ = 45.f;
-    east.sandboxHalfWidth = 90.f;
     Location* location =
         K::Finish(root, {K::Field(r, "BattleField0", west), K::Field(r, "BattleField1", east)});
     root->SetActive(false);

@@ -15,6 +15,8 @@
 #include "engine/render/Utf8.h"
 #include "engine/render/window/RenderWindow.h"
 #include "engine/ui/Image.h"
+#include "game/profile/GameContent.h"
+#include "game/scenes/InterfaceArt.h"
 #include "game/scenes/UnitLookRenderer.h"
 #include "tests/hud/HudFixture.h"
 
@@ -56,6 +58,8 @@ protected:
         BattleScene::options().playable = true;
         UnitLookRenderer::Enable();
         Start(*runtime, kWidth, kHeight);
+        // The interface art the game loads at start, so the HUD is drawn as the player sees it.
+        InterfaceArt::Register((GameContent::FindDirectory({}) / "art").string());
     }
     void TearDown() override {
         Stop();
