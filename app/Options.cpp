@@ -41,7 +41,13 @@ bool ParseSize(std::string_view s, int& w, int& h) {
 
 // What a value-less option leaves empty, for the messages.
 std::string Quoted(std::string_view s) {
-    return "'" + std::string(s) + "'";
+    // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) on "'" + std::string(s) once inlined.
+    std::string out;
+    out.reserve(s.size() + 2);
+    out += '\'';
+    out += s;
+    out += '\'';
+    return out;
 }
 
 // Whether a file can be made in dir: 0, or the errno of the attempt.
@@ -97,6 +103,7 @@ std::string CheckOptionPaths(const Options& o) {
 
 OptionsParse ParseOptions(const std::vector<std::string>& args) {
     Options o;
+    bool battleOption = false;
     auto fail = [](std::string message) { return OptionsParse{std::nullopt, std::move(message)}; };
 
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -182,12 +189,36 @@ OptionsParse ParseOptions(const std::vector<std::string>& args) {
                 else
                     o.host = value;
             }
+        } else if (name == "--mode") {
+            if (!(error = takeValue())) {
+                if (value != "campaign" && value != "sandbox")
+                    error = "--mode wants campaign or sandbox, not " + Quoted(value);
+                else
+                    o.sandbox = value == "sandbox";
+                battleOption = true;
+            }
+        } else if (name == "--side" || name == "--enemy" || name == "--mission") {
+            if (!(error = takeValue())) {
+                unsigned n = 0;
+                if (!ParseUnsigned(value, n) || n > 100000u)
+                    error = std::string(name) + " wants a whole number >= 0, not " + Quoted(value);
+                else
+                    (name == "--side"    ? o.side
+                     : name == "--enemy" ? o.enemy
+                                         : o.mission) = static_cast<int>(n);
+                battleOption = true;
+            }
+        } else if (name == "--autoplace") {
+            error = flag(o.autoplace);
+            battleOption = true;
         } else {
             error = "unknown option " + Quoted(name);
         }
         if (error) return fail(*error);
     }
     if (o.headless && o.windowed) return fail("--headless and --windowed exclude each other");
+    if (battleOption && o.scene != "GameScene" && o.scene != "game")
+        return fail("--mode, --side, --enemy, --mission and --autoplace need --scene GameScene");
     return OptionsParse{o, {}};
 }
 
@@ -211,6 +242,12 @@ std::string Usage() {
            "  --size WxH          window size in pixels, e.g. 1280x720\n"
            "  --screenshot FILE   write the last frame to FILE (PNG)\n"
            "  --scene NAME        start in scene NAME instead of the start scene\n"
+           "  --mode campaign|sandbox  with --scene GameScene: the kind of battle (default campaign)\n"
+           "  --side N            with --scene GameScene: the player's side (default 0)\n"
+           "  --enemy N           with --scene GameScene: the enemy side (default 1)\n"
+           "  --mission N         with --scene GameScene: the campaign mission (default 0)\n"
+           "  --autoplace         with --scene GameScene: both armies placed as a computer army\n"
+           "                      would, the battle started once the opening camera move ends\n"
            "  --host KIND         host shell: desktop (built in), pipe (JSON lines on stdin/stdout)\n"
            "                      or pipe:SOCKET (the same over a Unix socket)\n"
            "  --help              show this text\n";

@@ -22,6 +22,11 @@ struct Options {
     std::string screenshot;  // --screenshot FILE
     std::string scene;       // --scene NAME; empty: the start scene
     std::string host;        // --host: "desktop", "pipe" or "pipe:SOCKET"; empty: desktop
+    // The battle of a scripted run (with --scene GameScene): --mode campaign|sandbox, --side N,
+    // --enemy N, --mission N, --autoplace. The content decides which numbers exist.
+    bool sandbox = false;
+    std::optional<int> side, enemy, mission;
+    bool autoplace = false;
     bool help = false;
 };
 

@@ -1,5 +1,6 @@
 // toyfront: the game. Parses the command line, sets up the random stream, the settings store and
 // the start scene, then hands the runtime to a frame loop (headless or windowed).
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -25,16 +26,19 @@
 #include "game/battle/SoundLibrary.h"
 #include "game/hostshell/AdShow.h"
 #include "game/hostshell/HostShellStartup.h"
+#include "game/hostshell/NativeAdViews.h"
 #include "game/panels/LanguageManager.h"
 #include "game/panels/PanelSound.h"
 #include "game/panels/PanelTemplates.h"
+#include "game/panels/PromotionStartup.h"
+#include "game/panels/StartScene.h"
 #include "game/profile/PlayerData.h"
 #include "game/scenes/BattleScene.h"
 #include "game/scenes/BattleStart.h"
+#include "game/scenes/GameSetup.h"
+#include "game/scenes/PlayLoopScenes.h"
 
 namespace {
-
-constexpr const char* kStartScene = "Start";
 
 int RunGame(const toyfront::Options& o) {
     // Headless runs are reproducible by default; a windowed game gets a fresh stream each time.
@@ -55,19 +59,28 @@ int RunGame(const toyfront::Options& o) {
     int status = 0;
     {
         engine::Runtime rt;
-        engine::SceneManager::RegisterScene(kStartScene, 0, [] {});
+        // The road around the battle: start scene (loading and consent), home and the two
+        // loading scenes. With no --scene the game opens at the start scene.
+        toyfront::PlayLoopScenes::Register();
         toyfront::RegisterDemoScene();
-        // The battle scene and what it needs. A window with no --scene opens the battle of
-        // campaign mission 0, side 0 against side 1; a headless run keeps the empty start scene.
+        // The battle scene and what it needs.
         if (std::string error; !toyfront::BattleStart::Register("", error)) {
             std::fprintf(stderr, "toyfront: %s\n", error.c_str());
             return 2;
         }
-        const std::string scene = !o.scene.empty() ? o.scene
-                                  : o.headless     ? kStartScene
-                                                   : toyfront::BattleScene::kName;
+        const std::string scene = !o.scene.empty() ? o.scene : toyfront::StartScene::kName;
         if (!engine::SceneManager::HasScene(scene)) {
             std::fprintf(stderr, "toyfront: no scene named '%s'\n", scene.c_str());
+            return 2;
+        }
+        toyfront::BattleChoice choice;
+        choice.mode = o.sandbox ? toyfront::GameType::Sandbox : toyfront::GameType::Deafult;
+        choice.side = o.side.value_or(choice.side);
+        choice.enemy = o.enemy.value_or(choice.enemy);
+        choice.mission = o.mission.value_or(choice.mission);
+        choice.autoPlace = o.autoplace;
+        if (std::string error; !toyfront::BattleStart::Check(choice, error)) {
+            std::fprintf(stderr, "toyfront: %s\n", error.c_str());
             return 2;
         }
 
@@ -86,6 +99,10 @@ int RunGame(const toyfront::Options& o) {
             std::fprintf(stderr, "toyfront: %s\n", hostError.c_str());
             return 2;
         }
+        // Where the host's promotion events open their lucky-bag panels.
+        toyfront::PromotionStartup::Install();
+        // Where the host's native adverts are drawn.
+        toyfront::NativeAdViews::Install();
 
         const std::filesystem::path dataDir =
             o.dataDir.empty() ? engine::SettingsStore::DefaultDataDir() : std::filesystem::path(o.dataDir);
@@ -107,6 +124,11 @@ int RunGame(const toyfront::Options& o) {
                                       "Progress is not being saved: " + store->readOnlyReason());
         rt.GetSystem<toyfront::StopSignals>();
         rt.applicationQuitting += [] { engine::Settings::Save(); };
+        // The profile lives for the whole run: the menus pick the side and the battle in it.
+        if (!toyfront::GameSetup::CreateProfileStore()) {
+            std::fprintf(stderr, "toyfront: the profile store could not be created\n");
+            return 2;
+        }
 
         // The two sound managers live for the whole run (they read the stored sound levels). A
         // window plays through the sound device; headless runs mix into the null device.
@@ -119,7 +141,7 @@ int RunGame(const toyfront::Options& o) {
         if (!o.headless) rt.GetSystem<engine::AudioSystem>().OpenDevice();
 
         if (scene == toyfront::BattleScene::kName || scene == toyfront::BattleScene::kClassicName) {
-            if (std::string error; !toyfront::BattleStart::Choose(toyfront::BattleChoice{}, error)) {
+            if (std::string error; !toyfront::BattleStart::Choose(choice, error)) {
                 std::fprintf(stderr, "toyfront: %s\n", error.c_str());
                 return 2;
             }

@@ -9,12 +9,14 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
-#include "engine/audio/SoundSynth.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
+#include "game/battle/SoundSynth.h"
 
 namespace {
 using namespace engine;
+using toyfront::SoundKind;
+using toyfront::SoundSynth;
 
 // N looping 22050 Hz sounds at a pitch that is not a whole ratio, so every frame interpolates.
 void BM_MixBlock(benchmark::State& state) {

@@ -8,19 +8,19 @@ namespace engine {
 
 class AsyncOperation {
 public:
-    float progress() const { return progress_; }
-    bool isDone() const { return done_; }
-    bool allowSceneActivation() const { return allowActivation_; }
-    void setAllowSceneActivation(bool allow) { allowActivation_ = allow; }
+    float progress() const { return _progress; }
+    bool isDone() const { return _done; }
+    bool allowSceneActivation() const { return _allowActivation; }
+    void setAllowSceneActivation(bool allow) { _allowActivation = allow; }
     Event<> completed;
 
 private:
     friend class SceneManager;
     friend class Runtime;
-    float progress_ = 0.f;
-    bool done_ = false;
-    bool allowActivation_ = true;
-    int framesPrepared_ = 0;
+    float _progress = 0.f;
+    bool _done = false;
+    bool _allowActivation = true;
+    int _framesPrepared = 0;
 };
 
 }  // namespace engine

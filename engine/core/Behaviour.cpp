@@ -6,23 +6,23 @@
 namespace engine {
 
 bool Behaviour::isActiveAndEnabled() const {
-    return enabled_ && gameObject() && gameObject()->activeInHierarchy();
+    return _enabled && gameObject() && gameObject()->activeInHierarchy();
 }
 
 void Behaviour::setEnabled(bool value) {
-    if (enabled_ == value) return;
-    enabled_ = value;
-    if (!awoken_ || !gameObject()->activeInHierarchy()) return;
+    if (_enabled == value) return;
+    _enabled = value;
+    if (!_awoken || !gameObject()->activeInHierarchy()) return;
     auto& m = Runtime::Current().impl();
-    if (value && !enabledCalled_)
+    if (value && !_enabledCalled)
         m.EnableHooks(this);
-    else if (!value && enabledCalled_)
+    else if (!value && _enabledCalled)
         m.DisableHooks(this);
 }
 
 CoroutineHandle Behaviour::StartCoroutine(Coroutine routine) {
     if (!routine.valid()) return {};
-    if (!gameObject()->activeInHierarchy() || gameObject()->tearingDown_) {
+    if (!gameObject()->activeInHierarchy() || gameObject()->_tearingDown) {
         Log::Warning("Coroutine couldn't be started because the game object '", name(), "' is inactive");
         return {};
     }
@@ -35,7 +35,7 @@ void Behaviour::StopCoroutine(CoroutineHandle handle) {
 }
 
 void Behaviour::StopAllCoroutines() {
-    if (coroutineCount_ > 0) Runtime::Current().impl().StopCoroutinesOf(this);
+    if (_coroutineCount > 0) Runtime::Current().impl().StopCoroutinesOf(this);
 }
 
 InvokeHandle Behaviour::Invoke(std::function<void()> fn, float delaySeconds) {
@@ -54,34 +54,34 @@ InvokeHandle Behaviour::InvokeRepeating(std::function<void()> fn, float delaySec
     e->fn = std::move(fn);
     InvokeHandle h{e->id};
     m.invokes.push_back(std::move(e));
-    ++invokeCount_;
+    ++_invokeCount;
     return h;
 }
 
 void Behaviour::CancelInvoke() {
-    if (invokeCount_ > 0) Runtime::Current().impl().CancelInvokesOf(this);
+    if (_invokeCount > 0) Runtime::Current().impl().CancelInvokesOf(this);
 }
 
 void Behaviour::CancelInvoke(InvokeHandle handle) {
     for (auto& e : Runtime::Current().impl().invokes)
         if (e->id == handle.id && e->owner == this && !e->cancelled) {
             e->cancelled = true;
-            --invokeCount_;
+            --_invokeCount;
             return;
         }
 }
 
 bool Behaviour::IsInvoking() const {
-    return invokeCount_ > 0;
+    return _invokeCount > 0;
 }
 
 void Behaviour::RegisterMessage(const std::string& method, std::function<void(const std::string&)> handler) {
-    messages_[method] = std::move(handler);
+    _messages[method] = std::move(handler);
 }
 
 bool Behaviour::HandleMessage(const std::string& method, const std::string& text) {
-    auto it = messages_.find(method);
-    if (it == messages_.end()) return false;
+    auto it = _messages.find(method);
+    if (it == _messages.end()) return false;
     auto fn = it->second;  // the handler may re-register itself
     fn(text);
     return true;

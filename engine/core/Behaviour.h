@@ -44,7 +44,7 @@ struct InvokeHandle {
 
 class Behaviour : public Component {
 public:
-    bool enabled() const { return enabled_; }
+    bool enabled() const { return _enabled; }
     void setEnabled(bool value);
     // The object is active in the hierarchy and this behaviour is enabled.
     bool isActiveAndEnabled() const;
@@ -85,8 +85,8 @@ public:
     void RegisterMessage(const std::string& method, std::function<void(const std::string&)> handler);
     bool HandleMessage(const std::string& method, const std::string& text);
 
-    bool awakeCalled() const { return awoken_; }
-    bool startCalled() const { return started_; }
+    bool awakeCalled() const { return _awoken; }
+    bool startCalled() const { return _started; }
 
 protected:
     Behaviour() = default;
@@ -94,16 +94,16 @@ protected:
 private:
     friend class Runtime;
     friend class GameObject;
-    bool enabled_ = true;
-    bool awoken_ = false;
-    bool started_ = false;
-    bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not yet
-    bool startQueued_ = false;
-    std::uint8_t hookMask_ = 0;        // which per-frame hooks the concrete class overrides
-    int listIndex_[3] = {-1, -1, -1};  // place in the runtime's Update / FixedUpdate / LateUpdate lists
-    int coroutineCount_ = 0;
-    int invokeCount_ = 0;
-    std::unordered_map<std::string, std::function<void(const std::string&)>> messages_;
+    bool _enabled = true;
+    bool _awoken = false;
+    bool _started = false;
+    bool _enabledCalled = false;  // OnEnable ran and OnDisable has not yet
+    bool _startQueued = false;
+    std::uint8_t _hookMask = 0;        // which per-frame hooks the concrete class overrides
+    int _listIndex[3] = {-1, -1, -1};  // place in the runtime's Update / FixedUpdate / LateUpdate lists
+    int _coroutineCount = 0;
+    int _invokeCount = 0;
+    std::unordered_map<std::string, std::function<void(const std::string&)>> _messages;
 };
 
 }  // namespace engine

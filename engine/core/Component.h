@@ -13,7 +13,7 @@ class Transform;
 
 class Component : public Object {
 public:
-    GameObject* gameObject() const { return gameObject_; }
+    GameObject* gameObject() const { return _gameObject; }
     Transform* transform() const;
     // The owning object's name and tag.
     const std::string& name() const;
@@ -37,7 +37,7 @@ protected:
 private:
     friend class GameObject;
     friend class Runtime;
-    GameObject* gameObject_ = nullptr;
+    GameObject* _gameObject = nullptr;
 };
 
 }  // namespace engine

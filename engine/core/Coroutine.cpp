@@ -58,7 +58,7 @@ void Coroutine::await_suspend(Handle parent) {
     auto& m = M();
     Runtime::Impl::CoroutineEntry* self = m.currentCoroutine;
     Queue(parent, detail::WaitKind::Child);
-    if (!self || !handle_) {
+    if (!self || !_handle) {
         // Awaited outside the scheduler or an empty sequence: nothing to wait for.
         parent.promise().wait.kind = detail::WaitKind::Frame;
         return;

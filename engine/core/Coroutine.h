@@ -58,24 +58,24 @@ public:
     using Handle = std::coroutine_handle<promise_type>;
 
     Coroutine() = default;
-    explicit Coroutine(Handle h) : handle_(h) {}
-    Coroutine(Coroutine&& o) noexcept : handle_(std::exchange(o.handle_, {})) {}
+    explicit Coroutine(Handle h) : _handle(h) {}
+    Coroutine(Coroutine&& o) noexcept : _handle(std::exchange(o._handle, {})) {}
     Coroutine& operator=(Coroutine&& o) noexcept {
         if (this != &o) {
-            if (handle_) handle_.destroy();
-            handle_ = std::exchange(o.handle_, {});
+            if (_handle) _handle.destroy();
+            _handle = std::exchange(o._handle, {});
         }
         return *this;
     }
     Coroutine(const Coroutine&) = delete;
     Coroutine& operator=(const Coroutine&) = delete;
     ~Coroutine() {
-        if (handle_) handle_.destroy();
+        if (_handle) _handle.destroy();
     }
 
     // Gives up ownership of the frame (the scheduler takes it).
-    Handle Release() { return std::exchange(handle_, {}); }
-    bool valid() const { return static_cast<bool>(handle_); }
+    Handle Release() { return std::exchange(_handle, {}); }
+    bool valid() const { return static_cast<bool>(_handle); }
 
     // Awaiting a coroutine from inside another runs it as a child (see above).
     bool await_ready() const noexcept { return false; }
@@ -83,7 +83,7 @@ public:
     void await_resume() const noexcept {}
 
 private:
-    Handle handle_;
+    Handle _handle;
 };
 
 struct NextFrame {

@@ -21,43 +21,43 @@ public:
     using Listener = std::function<void(Args...)>;
 
     EventHandle operator+=(Listener listener) {
-        EventHandle h{++nextId_};
-        listeners_.push_back({h.id, std::move(listener)});
+        EventHandle h{++_nextId};
+        _listeners.push_back({h.id, std::move(listener)});
         return h;
     }
     // Removing a handle that is not attached does nothing.
     Event& operator-=(EventHandle handle) {
-        for (auto& l : listeners_)
+        for (auto& l : _listeners)
             if (l.id == handle.id && l.fn) {
                 l.fn = nullptr;
-                ++dead_;
+                ++_dead;
                 break;
             }
-        if (depth_ == 0) Compact();
+        if (_depth == 0) Compact();
         return *this;
     }
 
-    bool HasListeners() const { return listeners_.size() > dead_; }
-    std::size_t ListenerCount() const { return listeners_.size() - dead_; }
+    bool HasListeners() const { return _listeners.size() > _dead; }
+    std::size_t ListenerCount() const { return _listeners.size() - _dead; }
     void Clear() {
-        for (auto& l : listeners_)
+        for (auto& l : _listeners)
             if (l.fn) {
                 l.fn = nullptr;
-                ++dead_;
+                ++_dead;
             }
-        if (depth_ == 0) Compact();
+        if (_depth == 0) Compact();
     }
 
     void Invoke(Args... args) {
-        ++depth_;
-        const std::size_t n = listeners_.size();
+        ++_depth;
+        const std::size_t n = _listeners.size();
         for (std::size_t i = 0; i < n; ++i) {
-            if (!listeners_[i].fn) continue;
+            if (!_listeners[i].fn) continue;
             // Copy: the listener may detach itself (and so clear its slot) while it runs.
-            Listener fn = listeners_[i].fn;
+            Listener fn = _listeners[i].fn;
             fn(args...);
         }
-        if (--depth_ == 0) Compact();
+        if (--_depth == 0) Compact();
     }
 
 private:
@@ -66,14 +66,14 @@ private:
         Listener fn;
     };
     void Compact() {
-        if (dead_ == 0) return;
-        std::erase_if(listeners_, [](const Entry& e) { return !e.fn; });
-        dead_ = 0;
+        if (_dead == 0) return;
+        std::erase_if(_listeners, [](const Entry& e) { return !e.fn; });
+        _dead = 0;
     }
-    std::vector<Entry> listeners_;
-    std::uint64_t nextId_ = 0;
-    std::size_t dead_ = 0;
-    int depth_ = 0;
+    std::vector<Entry> _listeners;
+    std::uint64_t _nextId = 0;
+    std::size_t _dead = 0;
+    int _depth = 0;
 };
 
 }  // namespace engine

@@ -5,7 +5,7 @@
 
 namespace engine {
 
-GameObject::GameObject(std::string name) : name_(std::move(name)) {}
+GameObject::GameObject(std::string name) : _name(std::move(name)) {}
 GameObject::~GameObject() = default;
 
 GameObject* GameObject::Create(std::string name) {
@@ -17,20 +17,20 @@ Component* GameObject::Attach(std::unique_ptr<Component> component, std::uint8_t
 }
 
 void GameObject::SetActive(bool active) {
-    if (activeSelf_ == active) return;
-    activeSelf_ = active;
-    const Transform* p = transform_->parent();
-    Runtime::Current().impl().PropagateActive(this, p ? p->gameObject()->activeInHierarchy_ : true);
+    if (_activeSelf == active) return;
+    _activeSelf = active;
+    const Transform* p = _transform->parent();
+    Runtime::Current().impl().PropagateActive(this, p ? p->gameObject()->_activeInHierarchy : true);
 }
 
 void GameObject::CollectInChildren(std::vector<GameObject*>& out, bool includeInactive) const {
-    if (!includeInactive && !activeInHierarchy_) return;
+    if (!includeInactive && !_activeInHierarchy) return;
     out.push_back(const_cast<GameObject*>(this));
-    for (Transform* t : transform_->children()) t->gameObject()->CollectInChildren(out, includeInactive);
+    for (Transform* t : _transform->children()) t->gameObject()->CollectInChildren(out, includeInactive);
 }
 
 bool GameObject::survivesSceneLoad() const {
-    return transform_->root()->gameObject()->survives_;
+    return _transform->root()->gameObject()->_survives;
 }
 
 namespace {
@@ -46,9 +46,9 @@ GameObject* GameObject::Find(std::string_view nameOrPath) {
     if (!nameOrPath.empty() && nameOrPath.front() == '/') nameOrPath.remove_prefix(1);
     auto [head, rest] = SplitFirst(nameOrPath);
     for (auto& o : Runtime::Current().impl().objects) {
-        if (!o || !o->activeInHierarchy_ || o->name_ != head) continue;
+        if (!o || !o->_activeInHierarchy || o->_name != head) continue;
         if (rest.empty()) return o.get();
-        if (Transform* t = o->transform_->Find(rest); t && t->gameObject()->activeInHierarchy_)
+        if (Transform* t = o->_transform->Find(rest); t && t->gameObject()->_activeInHierarchy)
             return t->gameObject();
     }
     return nullptr;
@@ -56,25 +56,25 @@ GameObject* GameObject::Find(std::string_view nameOrPath) {
 
 GameObject* GameObject::FindWithTag(std::string_view tag) {
     for (auto& o : Runtime::Current().impl().objects)
-        if (o && o->activeInHierarchy_ && o->tag_ == tag) return o.get();
+        if (o && o->_activeInHierarchy && o->_tag == tag) return o.get();
     return nullptr;
 }
 
 std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view tag) {
     std::vector<GameObject*> out;
     for (auto& o : Runtime::Current().impl().objects)
-        if (o && o->activeInHierarchy_ && o->tag_ == tag) out.push_back(o.get());
+        if (o && o->_activeInHierarchy && o->_tag == tag) out.push_back(o.get());
     return out;
 }
 
 int GameObject::SendMessage(const std::string& method, const std::string& text) {
     std::vector<Ref<Behaviour>> targets;
-    for (auto& c : components_)
+    for (auto& c : _components)
         if (auto* b = dynamic_cast<Behaviour*>(c.get())) targets.emplace_back(b);
     int handled = 0;
     for (auto& r : targets)
         if (Behaviour* b = r.get(); b && b->HandleMessage(method, text)) ++handled;
-    if (handled == 0) Log::Warning("SendMessage ", method, " has no receiver on '", name_, "'");
+    if (handled == 0) Log::Warning("SendMessage ", method, " has no receiver on '", _name, "'");
     return handled;
 }
 

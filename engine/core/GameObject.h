@@ -22,21 +22,21 @@ public:
     static GameObject* Create(std::string name = "GameObject");
     ~GameObject() override;
 
-    const std::string& name() const { return name_; }
-    void setName(std::string name) { name_ = std::move(name); }
-    const std::string& tag() const { return tag_; }
-    void setTag(std::string tag) { tag_ = std::move(tag); }
-    bool CompareTag(std::string_view tag) const { return tag_ == tag; }
-    int layer() const { return layer_; }
-    void setLayer(int layer) { layer_ = layer; }
+    const std::string& name() const { return _name; }
+    void setName(std::string name) { _name = std::move(name); }
+    const std::string& tag() const { return _tag; }
+    void setTag(std::string tag) { _tag = std::move(tag); }
+    bool CompareTag(std::string_view tag) const { return _tag == tag; }
+    int layer() const { return _layer; }
+    void setLayer(int layer) { _layer = layer; }
 
-    bool activeSelf() const { return activeSelf_; }
-    bool activeInHierarchy() const { return activeInHierarchy_; }
+    bool activeSelf() const { return _activeSelf; }
+    bool activeInHierarchy() const { return _activeInHierarchy; }
     // Deactivating an object deactivates its children: their behaviours get OnDisable and their
     // timed sequences stop.
     void SetActive(bool active);
 
-    Transform* transform() const { return transform_; }
+    Transform* transform() const { return _transform; }
 
     template <class T>
     T* AddComponent();
@@ -50,7 +50,7 @@ public:
     std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
     template <class T>
     T* GetComponentInParent(bool includeInactive = false) const;
-    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    const std::vector<std::unique_ptr<Component>>& components() const { return _components; }
 
     // First active object with this name (or path "Parent/Child"), or null.
     static GameObject* Find(std::string_view nameOrPath);
@@ -75,16 +75,16 @@ private:
     static constexpr std::uint8_t HookMask();
     void CollectInChildren(std::vector<GameObject*>& out, bool includeInactive) const;
 
-    std::string name_;
-    std::string tag_ = "Untagged";
-    int layer_ = 0;
-    bool activeSelf_ = true;
-    bool activeInHierarchy_ = true;
-    bool survives_ = false;
-    bool tearingDown_ = false;
-    std::size_t runtimeIndex_ = 0;
-    Transform* transform_ = nullptr;
-    std::vector<std::unique_ptr<Component>> components_;
+    std::string _name;
+    std::string _tag = "Untagged";
+    int _layer = 0;
+    bool _activeSelf = true;
+    bool _activeInHierarchy = true;
+    bool _survives = false;
+    bool _tearingDown = false;
+    std::size_t _runtimeIndex = 0;
+    Transform* _transform = nullptr;
+    std::vector<std::unique_ptr<Component>> _components;
 };
 
 namespace detail {
@@ -118,7 +118,7 @@ T* GameObject::AddComponent() {
 
 template <class T>
 T* GameObject::GetComponent() const {
-    for (auto& c : components_)
+    for (auto& c : _components)
         if (auto* t = dynamic_cast<T*>(c.get())) return t;
     return nullptr;
 }
@@ -126,7 +126,7 @@ T* GameObject::GetComponent() const {
 template <class T>
 std::vector<T*> GameObject::GetComponents() const {
     std::vector<T*> out;
-    for (auto& c : components_)
+    for (auto& c : _components)
         if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
     return out;
 }
@@ -137,7 +137,7 @@ std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const 
     CollectInChildren(objs, includeInactive);
     std::vector<T*> out;
     for (GameObject* o : objs)
-        for (auto& c : o->components_)
+        for (auto& c : o->_components)
             if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
     return out;
 }
@@ -153,7 +153,7 @@ T* GameObject::GetComponentInChildren(bool includeInactive) const {
 
 template <class T>
 T* GameObject::GetComponentInParent(bool includeInactive) const {
-    for (const Transform* t = transform_; t; t = t->parent()) {
+    for (const Transform* t = _transform; t; t = t->parent()) {
         GameObject* o = t->gameObject();
         if (!includeInactive && !o->activeInHierarchy()) continue;
         if (auto* c = o->GetComponent<T>()) return c;
@@ -189,23 +189,23 @@ T* Object::FindObjectOfType(bool includeInactive) {
 
 template <class T>
 T* Component::GetComponent() const {
-    return gameObject_->GetComponent<T>();
+    return _gameObject->GetComponent<T>();
 }
 template <class T>
 std::vector<T*> Component::GetComponents() const {
-    return gameObject_->GetComponents<T>();
+    return _gameObject->GetComponents<T>();
 }
 template <class T>
 T* Component::GetComponentInChildren(bool inc) const {
-    return gameObject_->GetComponentInChildren<T>(inc);
+    return _gameObject->GetComponentInChildren<T>(inc);
 }
 template <class T>
 std::vector<T*> Component::GetComponentsInChildren(bool inc) const {
-    return gameObject_->GetComponentsInChildren<T>(inc);
+    return _gameObject->GetComponentsInChildren<T>(inc);
 }
 template <class T>
 T* Component::GetComponentInParent(bool inc) const {
-    return gameObject_->GetComponentInParent<T>(inc);
+    return _gameObject->GetComponentInParent<T>(inc);
 }
 
 }  // namespace engine

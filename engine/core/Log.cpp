@@ -60,14 +60,14 @@ void Log::Write(LogLevel level, std::string_view line) {
 }
 
 LogCapture::LogCapture() {
-    id_ = Log::AddSink(
-        [this](LogLevel lvl, std::string_view line) { lines_.emplace_back(lvl, std::string(line)); });
+    _id = Log::AddSink(
+        [this](LogLevel lvl, std::string_view line) { _lines.emplace_back(lvl, std::string(line)); });
 }
 LogCapture::~LogCapture() {
-    Log::RemoveSink(id_);
+    Log::RemoveSink(_id);
 }
 bool LogCapture::Contains(std::string_view needle) const {
-    for (auto& [lvl, line] : lines_)
+    for (auto& [lvl, line] : _lines)
         if (line.find(needle) != std::string::npos) return true;
     return false;
 }

@@ -62,12 +62,12 @@ public:
     ~LogCapture();
     LogCapture(const LogCapture&) = delete;
     LogCapture& operator=(const LogCapture&) = delete;
-    const std::vector<std::pair<LogLevel, std::string>>& lines() const { return lines_; }
+    const std::vector<std::pair<LogLevel, std::string>>& lines() const { return _lines; }
     bool Contains(std::string_view needle) const;
 
 private:
-    int id_;
-    std::vector<std::pair<LogLevel, std::string>> lines_;
+    int _id;
+    std::vector<std::pair<LogLevel, std::string>> _lines;
 };
 
 }  // namespace engine

@@ -7,7 +7,7 @@
 namespace engine {
 
 Object::~Object() {
-    if (generation_ != 0)
+    if (_generation != 0)
         if (Runtime* rt = Runtime::TryCurrent()) rt->impl().ReleaseSlot(this);
 }
 
@@ -17,13 +17,13 @@ void Object::Destroy(Object* obj, float delaySeconds) {
 }
 
 void Object::DestroyImmediate(Object* obj) {
-    if (!obj || obj->generation_ == 0) return;
+    if (!obj || obj->_generation == 0) return;
     Runtime::Current().impl().DestroyNow(obj);
 }
 
 void Object::DontDestroyOnLoad(GameObject* obj) {
     if (!obj) return;
-    obj->transform()->root()->gameObject()->survives_ = true;
+    obj->transform()->root()->gameObject()->_survives = true;
 }
 
 GameObject* Object::Instantiate(const Template& original, Transform* parent) {
@@ -34,7 +34,7 @@ GameObject* Object::Instantiate(const Template& original, Transform* parent) {
     if (parent) root->transform()->SetParent(parent, false);
     if (original.builder()) original.builder()(*root);
     if (!original.storedActive()) {
-        root->activeSelf_ = false;
+        root->_activeSelf = false;
         m.RecomputeActiveSilently(root, false);
     }
     m.EndBuild(first);

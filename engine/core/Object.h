@@ -23,13 +23,13 @@ public:
     virtual ~Object();
 
     // Unique for the lifetime of the runtime; never reused.
-    std::uint64_t instanceId() const { return instanceId_; }
-    std::uint32_t slot() const { return slot_; }
-    std::uint32_t generation() const { return generation_; }
+    std::uint64_t instanceId() const { return _instanceId; }
+    std::uint32_t slot() const { return _slot; }
+    std::uint32_t generation() const { return _generation; }
 
     // Destroy has been called (and any delay has run out): the object goes at the end of this
     // frame. Until then queries still find it and it keeps working.
-    bool destroyRequested() const { return destroyRequested_; }
+    bool destroyRequested() const { return _destroyRequested; }
 
     // Destroys the object (a GameObject with its children and components, or one component) at
     // the end of the current frame, or after delaySeconds of scaled time. Null does nothing.
@@ -54,10 +54,10 @@ public:
 
 private:
     friend class Runtime;
-    std::uint64_t instanceId_ = 0;
-    std::uint32_t slot_ = 0;
-    std::uint32_t generation_ = 0;
-    bool destroyRequested_ = false;
+    std::uint64_t _instanceId = 0;
+    std::uint32_t _slot = 0;
+    std::uint32_t _generation = 0;
+    bool _destroyRequested = false;
 };
 
 }  // namespace engine

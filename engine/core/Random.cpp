@@ -15,6 +15,10 @@ State& Gen() {
     }();
     return st;
 }
+State& EffectGen() {
+    static State st{};
+    return st;
+}
 bool& Seeded() {
     static bool seeded = false;
     return seeded;
@@ -28,22 +32,19 @@ std::uint64_t SplitMix(std::uint64_t& x) {
 inline std::uint32_t Rotl(std::uint32_t x, int k) {
     return (x << k) | (x >> (32 - k));
 }
-}  // namespace
 
-void Random::InitState(std::uint64_t seed) {
+void Seed(State& st, std::uint64_t seed) {
     std::uint64_t x = seed;
     std::uint64_t a = SplitMix(x), b = SplitMix(x);
-    auto& s = Gen().s;
+    auto& s = st.s;
     s[0] = static_cast<std::uint32_t>(a);
     s[1] = static_cast<std::uint32_t>(a >> 32);
     s[2] = static_cast<std::uint32_t>(b);
     s[3] = static_cast<std::uint32_t>(b >> 32);
-    Seeded() = true;
 }
 
-std::uint32_t Random::NextUInt() {
-    if (!Seeded()) InitState(0);
-    auto& s = Gen().s;
+std::uint32_t Next(State& st) {
+    auto& s = st.s;
     const std::uint32_t result = Rotl(s[1] * 5, 7) * 9;
     const std::uint32_t t = s[1] << 9;
     s[2] ^= s[0];
@@ -53,6 +54,39 @@ std::uint32_t Random::NextUInt() {
     s[2] ^= t;
     s[3] = Rotl(s[3], 11);
     return result;
+}
+
+float ToUnit(std::uint32_t bits) {
+    // 24 bits over 2^24 - 1 so that both 0 and 1 can come out.
+    return static_cast<float>(bits >> 8) / 16777215.0f;
+}
+
+float InRange(float t, float min, float max) {
+    float r = min + (max - min) * t;
+    // Rounding can push the result a hair past max; both ends are included, never exceeded.
+    if (min <= max) return r < min ? min : (r > max ? max : r);
+    return r;
+}
+}  // namespace
+
+void Random::InitState(std::uint64_t seed) {
+    Seed(Gen(), seed);
+    Seed(EffectGen(), seed ^ 0x5EEDF00DCAFEull);
+    Seeded() = true;
+}
+
+std::uint32_t Random::NextUInt() {
+    if (!Seeded()) InitState(0);
+    return Next(Gen());
+}
+
+float Random::EffectValue() {
+    if (!Seeded()) InitState(0);
+    return ToUnit(Next(EffectGen()));
+}
+
+float Random::EffectRange(float min, float max) {
+    return InRange(EffectValue(), min, max);
 }
 
 int Random::Range(int min, int max) {
@@ -72,16 +106,11 @@ int Random::Range(int min, int max) {
 }
 
 float Random::value() {
-    // 24 bits over 2^24 - 1 so that both 0 and 1 can come out.
-    return static_cast<float>(NextUInt() >> 8) / 16777215.0f;
+    return ToUnit(NextUInt());
 }
 
 float Random::Range(float min, float max) {
-    float t = value();
-    float r = min + (max - min) * t;
-    // Rounding can push the result a hair past max; both ends are included, never exceeded.
-    if (min <= max) return r < min ? min : (r > max ? max : r);
-    return r;
+    return InRange(value(), min, max);
 }
 
 }  // namespace engine

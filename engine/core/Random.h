@@ -17,6 +17,13 @@ public:
     static float value();
     // Raw 32 random bits.
     static std::uint32_t NextUInt();
+
+    // A second stream for what only changes the picture (particles, debris, wobble). It is seeded
+    // with the main one but never advances it, so a run that draws plays the same battle as a
+    // headless run of the same seed.
+    static float EffectValue();
+    // Float in [min, max] from the effect stream.
+    static float EffectRange(float min, float max);
 };
 
 }  // namespace engine

@@ -21,24 +21,24 @@ public:
     Ref(T* obj) {  // NOLINT: implicit from pointer on purpose, like a smart pointer
         if (obj) {
             const Object* o = obj;
-            slot_ = o->slot();
-            generation_ = o->generation();
+            _slot = o->slot();
+            _generation = o->generation();
         }
     }
     T* get() const {
-        if (generation_ == 0) return nullptr;
-        return static_cast<T*>(detail::LookupSlot(slot_, generation_));
+        if (_generation == 0) return nullptr;
+        return static_cast<T*>(detail::LookupSlot(_slot, _generation));
     }
     T* operator->() const { return get(); }
     T& operator*() const { return *get(); }
     explicit operator bool() const { return get() != nullptr; }
-    bool operator==(const Ref& o) const { return slot_ == o.slot_ && generation_ == o.generation_; }
+    bool operator==(const Ref& o) const { return _slot == o._slot && _generation == o._generation; }
     bool operator==(const T* p) const { return get() == p; }
-    void reset() { slot_ = generation_ = 0; }
+    void reset() { _slot = _generation = 0; }
 
 private:
-    std::uint32_t slot_ = 0;
-    std::uint32_t generation_ = 0;
+    std::uint32_t _slot = 0;
+    std::uint32_t _generation = 0;
 };
 
 }  // namespace engine

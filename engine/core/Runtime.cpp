@@ -16,16 +16,16 @@ Runtime* g_current = nullptr;
 constexpr double kTimeEpsilon = 1e-7;
 }  // namespace
 
-Runtime::Runtime() : impl_(std::make_unique<Impl>(*this)) {
-    previous_ = g_current;
+Runtime::Runtime() : _impl(std::make_unique<Impl>(*this)) {
+    _previous = g_current;
     g_current = this;
 }
 
 Runtime::~Runtime() {
-    impl_->TearDown();
-    systems_.clear();
-    impl_.reset();
-    g_current = previous_;
+    _impl->TearDown();
+    _systems.clear();
+    _impl.reset();
+    g_current = _previous;
 }
 
 Runtime& Runtime::Current() {
@@ -37,31 +37,31 @@ Runtime* Runtime::TryCurrent() {
 }
 
 bool Runtime::inFrame() const {
-    return impl_->frameDepth > 0;
+    return _impl->frameDepth > 0;
 }
 std::size_t Runtime::objectCount() const {
-    return impl_->liveObjects;
+    return _impl->liveObjects;
 }
 std::size_t Runtime::runningCoroutineCount() const {
     std::size_t n = 0;
-    for (auto& e : impl_->coroutines)
+    for (auto& e : _impl->coroutines)
         if (!e->finished) ++n;
     return n;
 }
 
 void Runtime::RunFrames(int frames) {
-    RunFrames(frames, frameSeconds_);
+    RunFrames(frames, _frameSeconds);
 }
 void Runtime::RunFrames(int frames, float frameSeconds) {
-    for (int i = 0; i < frames && !quitRequested_; ++i) Step(frameSeconds);
+    for (int i = 0; i < frames && !_quitRequested; ++i) Step(frameSeconds);
 }
 void Runtime::RunFor(float seconds) {
-    const double end = impl_->unscaledTime + seconds - kTimeEpsilon;
-    while (impl_->unscaledTime < end && !quitRequested_) Step(frameSeconds_);
+    const double end = _impl->unscaledTime + seconds - kTimeEpsilon;
+    while (_impl->unscaledTime < end && !_quitRequested) Step(_frameSeconds);
 }
 
 void Runtime::Step(float unscaledDt) {
-    Impl& m = *impl_;
+    Impl& m = *_impl;
     ++m.frameDepth;
     ++m.frameCount;
     if (!(unscaledDt >= 0.f)) unscaledDt = 0.f;  // also catches NaN
@@ -78,10 +78,10 @@ void Runtime::Step(float unscaledDt) {
         for (std::size_t i = 0; i < n; ++i) {
             Behaviour* b = m.startQueue[i];
             if (!b) continue;
-            b->startQueued_ = false;
+            b->_startQueued = false;
             m.startQueue[i] = nullptr;
-            if (!b->started_ && b->enabledCalled_) {
-                b->started_ = true;
+            if (!b->_started && b->_enabledCalled) {
+                b->_started = true;
                 b->Start();
             }
         }
@@ -93,7 +93,7 @@ void Runtime::Step(float unscaledDt) {
         const std::size_t n = hooks.size();
         for (std::size_t i = 0; i < n; ++i) {
             Behaviour* b = hooks[i];
-            if (b && b->started_ && b->enabledCalled_) call(b);
+            if (b && b->_started && b->_enabledCalled) call(b);
         }
     };
 
@@ -133,12 +133,12 @@ void Runtime::Step(float unscaledDt) {
 }
 
 void Runtime::NotifyApplicationPause(bool paused) {
-    impl_->ForEachActiveBehaviour([paused](Behaviour* b) { b->OnApplicationPause(paused); });
+    _impl->ForEachActiveBehaviour([paused](Behaviour* b) { b->OnApplicationPause(paused); });
     applicationPaused.Invoke(paused);
 }
 
 void Runtime::NotifyApplicationQuit() {
-    impl_->ForEachActiveBehaviour([](Behaviour* b) { b->OnApplicationQuit(); });
+    _impl->ForEachActiveBehaviour([](Behaviour* b) { b->OnApplicationQuit(); });
     applicationQuitting.Invoke();
 }
 
@@ -156,19 +156,19 @@ void Runtime::Impl::RegisterSlot(Object* obj) {
     Slot& s = slots[index];
     s.obj = obj;
     if (++s.generation == 0) s.generation = 1;  // 0 stays "empty" even after wrap-around
-    obj->slot_ = index;
-    obj->generation_ = s.generation;
-    obj->instanceId_ = nextInstanceId++;
+    obj->_slot = index;
+    obj->_generation = s.generation;
+    obj->_instanceId = nextInstanceId++;
 }
 
 void Runtime::Impl::ReleaseSlot(Object* obj) {
-    if (obj->generation_ == 0 || obj->slot_ >= slots.size()) return;
-    Slot& s = slots[obj->slot_];
+    if (obj->_generation == 0 || obj->_slot >= slots.size()) return;
+    Slot& s = slots[obj->_slot];
     if (s.obj == obj) {
         s.obj = nullptr;
-        freeSlots.push_back(obj->slot_);
+        freeSlots.push_back(obj->_slot);
     }
-    obj->generation_ = 0;
+    obj->_generation = 0;
 }
 
 Object* Runtime::Impl::Lookup(std::uint32_t slot, std::uint32_t generation) const {
@@ -193,31 +193,31 @@ GameObject* Runtime::Impl::CreateObject(std::string name) {
     auto go = std::unique_ptr<GameObject>(new GameObject(std::move(name)));
     GameObject* raw = go.get();
     RegisterSlot(raw);
-    raw->runtimeIndex_ = objects.size();
+    raw->_runtimeIndex = objects.size();
     objects.push_back(std::move(go));
     ++liveObjects;
     auto t = std::make_unique<Transform>();
-    t->gameObject_ = raw;
+    t->_gameObject = raw;
     RegisterSlot(t.get());
-    raw->transform_ = t.get();
-    raw->components_.push_back(std::move(t));
+    raw->_transform = t.get();
+    raw->_components.push_back(std::move(t));
     return raw;
 }
 
 Component* Runtime::Impl::Attach(GameObject* go, std::unique_ptr<Component> c, std::uint8_t hookMask) {
     Component* raw = c.get();
-    raw->gameObject_ = go;
+    raw->_gameObject = go;
     RegisterSlot(raw);
-    go->components_.push_back(std::move(c));
+    go->_components.push_back(std::move(c));
     auto* b = dynamic_cast<Behaviour*>(raw);
     if (!b) return raw;
-    b->hookMask_ = hookMask;
+    b->_hookMask = hookMask;
     for (int list = 0; list < 3; ++list) {
         const std::uint8_t bit = list == 0   ? detail::kHookUpdate
                                  : list == 1 ? detail::kHookFixedUpdate
                                              : detail::kHookLateUpdate;
         if (hookMask & bit) {
-            b->listIndex_[list] = static_cast<int>(hookLists[list].size());
+            b->_listIndex[list] = static_cast<int>(hookLists[list].size());
             hookLists[list].push_back(b);
         }
     }
@@ -229,11 +229,11 @@ Component* Runtime::Impl::Attach(GameObject* go, std::unique_ptr<Component> c, s
 }
 
 void Runtime::Impl::Wake(Behaviour* b) {
-    if (b->awoken_ || !b->gameObject()->activeInHierarchy() || b->gameObject()->tearingDown_) return;
-    b->awoken_ = true;
+    if (b->_awoken || !b->gameObject()->activeInHierarchy() || b->gameObject()->_tearingDown) return;
+    b->_awoken = true;
     b->Awake();
     // Awake may have deactivated the object, disabled itself or destroyed things.
-    if (b->enabled_ && b->gameObject()->activeInHierarchy() && !b->enabledCalled_) EnableHooks(b);
+    if (b->_enabled && b->gameObject()->activeInHierarchy() && !b->_enabledCalled) EnableHooks(b);
 }
 
 void Runtime::Impl::EndBuild(std::size_t firstPending) {
@@ -248,66 +248,66 @@ void Runtime::Impl::EndBuild(std::size_t firstPending) {
 }
 
 void Runtime::Impl::QueueStart(Behaviour* b) {
-    if (b->started_ || b->startQueued_) return;
-    b->startQueued_ = true;
+    if (b->_started || b->_startQueued) return;
+    b->_startQueued = true;
     startQueue.push_back(b);
 }
 
 void Runtime::Impl::EnableHooks(Behaviour* b) {
-    b->enabledCalled_ = true;
+    b->_enabledCalled = true;
     b->OnEnable();
-    if (b->enabledCalled_) QueueStart(b);
+    if (b->_enabledCalled) QueueStart(b);
 }
 
 void Runtime::Impl::DisableHooks(Behaviour* b) {
-    b->enabledCalled_ = false;
+    b->_enabledCalled = false;
     b->OnDisable();
 }
 
 void Runtime::Impl::PropagateActive(GameObject* go, bool parentActive) {
-    const bool now = parentActive && go->activeSelf_;
-    if (now == go->activeInHierarchy_) return;
-    go->activeInHierarchy_ = now;
+    const bool now = parentActive && go->_activeSelf;
+    if (now == go->_activeInHierarchy) return;
+    go->_activeInHierarchy = now;
     // Copy: hooks may add or remove components and children.
     std::vector<Ref<Component>> comps;
-    comps.reserve(go->components_.size());
-    for (auto& c : go->components_) comps.emplace_back(c.get());
+    comps.reserve(go->_components.size());
+    for (auto& c : go->_components) comps.emplace_back(c.get());
     for (auto& ref : comps) {
         auto* b = dynamic_cast<Behaviour*>(ref.get());
         if (!b) continue;
         if (now) {
-            if (!b->awoken_) {
+            if (!b->_awoken) {
                 if (buildDepth == 0) Wake(b);
-            } else if (b->enabled_ && !b->enabledCalled_ && go->activeInHierarchy_) {
+            } else if (b->_enabled && !b->_enabledCalled && go->_activeInHierarchy) {
                 EnableHooks(b);
             }
         } else {
-            if (b->coroutineCount_ > 0) StopCoroutinesOf(b);
-            if (b->enabledCalled_) DisableHooks(b);
+            if (b->_coroutineCount > 0) StopCoroutinesOf(b);
+            if (b->_enabledCalled) DisableHooks(b);
         }
     }
     std::vector<Ref<GameObject>> kids;
-    for (Transform* t : go->transform_->children_) kids.emplace_back(t->gameObject());
+    for (Transform* t : go->_transform->_children) kids.emplace_back(t->gameObject());
     for (auto& k : kids)
-        if (GameObject* child = k.get(); child && child->transform_->parent_ == go->transform_)
-            PropagateActive(child, go->activeInHierarchy_);
+        if (GameObject* child = k.get(); child && child->_transform->_parent == go->_transform)
+            PropagateActive(child, go->_activeInHierarchy);
 }
 
 void Runtime::Impl::RecomputeActiveSilently(GameObject* go, bool parentActive) {
-    go->activeInHierarchy_ = parentActive && go->activeSelf_;
-    for (Transform* t : go->transform_->children_)
-        RecomputeActiveSilently(t->gameObject(), go->activeInHierarchy_);
+    go->_activeInHierarchy = parentActive && go->_activeSelf;
+    for (Transform* t : go->_transform->_children)
+        RecomputeActiveSilently(t->gameObject(), go->_activeInHierarchy);
 }
 
 // ---------------------------------------------------------------- destruction
 
 void Runtime::Impl::RequestDestroy(Object* obj, float delay) {
-    if (!obj || obj->generation_ == 0) return;
+    if (!obj || obj->_generation == 0) return;
     if (delay > 0) {
-        destroyQueue.push_back({obj->slot_, obj->generation_, time + delay});
+        destroyQueue.push_back({obj->_slot, obj->_generation, time + delay});
     } else {
-        obj->destroyRequested_ = true;
-        destroyQueue.push_back({obj->slot_, obj->generation_, -1});
+        obj->_destroyRequested = true;
+        destroyQueue.push_back({obj->_slot, obj->_generation, -1});
     }
 }
 
@@ -337,18 +337,18 @@ void Runtime::Impl::DestroyNow(Object* obj) {
 }
 
 void Runtime::Impl::ForgetBehaviour(Behaviour* b) {
-    if (b->coroutineCount_ > 0) StopCoroutinesOf(b);
-    if (b->invokeCount_ > 0) CancelInvokesOf(b);
+    if (b->_coroutineCount > 0) StopCoroutinesOf(b);
+    if (b->_invokeCount > 0) CancelInvokesOf(b);
     for (int list = 0; list < 3; ++list) {
-        if (b->listIndex_[list] >= 0) {
-            hookLists[list][static_cast<std::size_t>(b->listIndex_[list])] = nullptr;
+        if (b->_listIndex[list] >= 0) {
+            hookLists[list][static_cast<std::size_t>(b->_listIndex[list])] = nullptr;
             ++deadHookEntries[list];
-            b->listIndex_[list] = -1;
+            b->_listIndex[list] = -1;
         }
     }
-    if (b->startQueued_) {
+    if (b->_startQueued) {
         std::replace(startQueue.begin(), startQueue.end(), b, static_cast<Behaviour*>(nullptr));
-        b->startQueued_ = false;
+        b->_startQueued = false;
     }
 }
 
@@ -356,63 +356,63 @@ void Runtime::Impl::DestroyComponent(Component* c) {
     GameObject* go = c->gameObject();
     if (auto* b = dynamic_cast<Behaviour*>(c)) {
         Ref<Component> keep(c);
-        if (b->enabledCalled_) DisableHooks(b);
+        if (b->_enabledCalled) DisableHooks(b);
         if (!keep) return;
-        if (b->awoken_) b->OnDestroy();
+        if (b->_awoken) b->OnDestroy();
         if (!keep) return;
         ForgetBehaviour(b);
     }
     ReleaseSlot(c);
-    auto it = std::find_if(go->components_.begin(), go->components_.end(),
+    auto it = std::find_if(go->_components.begin(), go->_components.end(),
                            [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
-    if (it != go->components_.end()) go->components_.erase(it);
+    if (it != go->_components.end()) go->_components.erase(it);
 }
 
 void Runtime::Impl::DestroyObjectTree(GameObject* root) {
-    if (root->tearingDown_) return;
+    if (root->_tearingDown) return;
     // The whole subtree, parents before children.
     std::vector<GameObject*> tree;
     root->CollectInChildren(tree, true);
-    for (GameObject* o : tree) o->tearingDown_ = true;
+    for (GameObject* o : tree) o->_tearingDown = true;
 
     for (GameObject* o : tree) {
-        for (auto& c : o->components_)
+        for (auto& c : o->_components)
             if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
-                if (b->coroutineCount_ > 0) StopCoroutinesOf(b);
-                if (b->enabledCalled_) DisableHooks(b);
+                if (b->_coroutineCount > 0) StopCoroutinesOf(b);
+                if (b->_enabledCalled) DisableHooks(b);
             }
     }
     for (GameObject* o : tree) {
-        for (std::size_t i = 0; i < o->components_.size(); ++i)
-            if (auto* b = dynamic_cast<Behaviour*>(o->components_[i].get()); b && b->awoken_) {
-                b->awoken_ = false;
+        for (std::size_t i = 0; i < o->_components.size(); ++i)
+            if (auto* b = dynamic_cast<Behaviour*>(o->_components[i].get()); b && b->_awoken) {
+                b->_awoken = false;
                 b->OnDestroy();
             }
     }
     // Hooks may have re-parented things in or out; detach the root and delete what is still ours.
-    if (Transform* p = root->transform_->parent_) {
-        p->RemoveChild(root->transform_);
-        root->transform_->parent_ = nullptr;
+    if (Transform* p = root->_transform->_parent) {
+        p->RemoveChild(root->_transform);
+        root->_transform->_parent = nullptr;
     }
     for (auto it = tree.rbegin(); it != tree.rend(); ++it) {
         GameObject* o = *it;
         // A child moved out of the tree during teardown still dies (it was doomed when Destroy ran),
         // but it must leave its new parent first.
-        if (Transform* p = o->transform_->parent_; p && !p->gameObject()->tearingDown_) {
-            p->RemoveChild(o->transform_);
-            o->transform_->parent_ = nullptr;
+        if (Transform* p = o->_transform->_parent; p && !p->gameObject()->_tearingDown) {
+            p->RemoveChild(o->_transform);
+            o->_transform->_parent = nullptr;
         }
-        for (auto& c : o->components_) {
+        for (auto& c : o->_components) {
             if (auto* b = dynamic_cast<Behaviour*>(c.get())) ForgetBehaviour(b);
             ReleaseSlot(c.get());
         }
         ReleaseSlot(o);
-        std::unique_ptr<GameObject>& owner = objects[o->runtimeIndex_];
+        std::unique_ptr<GameObject>& owner = objects[o->_runtimeIndex];
         std::unique_ptr<GameObject> doomed = std::move(owner);
         ++deadObjectEntries;
         --liveObjects;
         // Children are deleted before their parents (reverse order), so no dangling child list.
-        o->transform_->children_.clear();
+        o->_transform->_children.clear();
         doomed.reset();
     }
 }
@@ -424,7 +424,7 @@ void Runtime::Impl::CompactLists() {
         std::size_t w = 0;
         for (std::size_t r = 0; r < hooks.size(); ++r)
             if (hooks[r]) {
-                hooks[r]->listIndex_[list] = static_cast<int>(w);
+                hooks[r]->_listIndex[list] = static_cast<int>(w);
                 hooks[w++] = hooks[r];
             }
         hooks.resize(w);
@@ -434,7 +434,7 @@ void Runtime::Impl::CompactLists() {
         std::size_t w = 0;
         for (std::size_t r = 0; r < objects.size(); ++r)
             if (objects[r]) {
-                objects[r]->runtimeIndex_ = w;
+                objects[r]->_runtimeIndex = w;
                 objects[w++] = std::move(objects[r]);
             }
         objects.resize(w);
@@ -450,7 +450,7 @@ void Runtime::Impl::TearDown() {
     // Destroy roots in creation order; each takes its tree with it.
     for (std::size_t i = 0; i < objects.size(); ++i) {
         GameObject* o = objects[i].get();
-        if (o && !o->transform_->parent_) DestroyObjectTree(o);
+        if (o && !o->_transform->_parent) DestroyObjectTree(o);
     }
     for (std::size_t i = 0; i < objects.size(); ++i)
         if (objects[i]) DestroyObjectTree(objects[i].get());
@@ -469,8 +469,8 @@ void Runtime::Impl::ForEachActiveBehaviour(const std::function<void(Behaviour*)>
     std::vector<Ref<Behaviour>> all;
     for (auto& o : objects) {
         if (!o || !o->activeInHierarchy()) continue;
-        for (auto& c : o->components_)
-            if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->awoken_) all.emplace_back(b);
+        for (auto& c : o->_components)
+            if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->_awoken) all.emplace_back(b);
     }
     for (auto& r : all)
         if (Behaviour* b = r.get()) fn(b);
@@ -487,7 +487,7 @@ Runtime::Impl::CoroutineEntry* Runtime::Impl::StartCoroutine(Behaviour* owner, C
     entry->parent = parent;
     CoroutineEntry* raw = entry.get();
     coroutines.push_back(std::move(entry));
-    ++owner->coroutineCount_;
+    ++owner->_coroutineCount;
     // Runs at once up to its first wait.
     ResumeEntry(raw);
     return raw;
@@ -510,7 +510,7 @@ void Runtime::Impl::FinishEntry(CoroutineEntry* e) {
         e->handle.destroy();
         e->handle = {};
     }
-    if (e->owner) --e->owner->coroutineCount_;
+    if (e->owner) --e->owner->_coroutineCount;
     // A child stopped or finished: its parent waits for nothing more. Children of a stopped
     // sequence stop with it.
     for (auto& other : coroutines)
@@ -581,7 +581,7 @@ void Runtime::Impl::RunInvokes() {
             e->due += e->repeat;
         } else {
             e->cancelled = true;
-            --e->owner->invokeCount_;
+            --e->owner->_invokeCount;
         }
         auto fn = e->fn;  // the call may cancel (and so clear) its own entry
         fn();
@@ -592,7 +592,7 @@ void Runtime::Impl::CancelInvokesOf(Behaviour* owner) {
     for (auto& e : invokes)
         if (e->owner == owner && !e->cancelled) {
             e->cancelled = true;
-            --owner->invokeCount_;
+            --owner->_invokeCount;
         }
 }
 
@@ -621,7 +621,7 @@ void Runtime::Impl::PerformLoad(const SceneEntry* scene) {
     ++frameDepth;  // loads requested by the old scene's teardown go through the pending slot
     for (std::size_t i = 0; i < objects.size(); ++i) {
         GameObject* o = objects[i].get();
-        if (o && !o->transform_->parent_ && !o->survives_) DestroyObjectTree(o);
+        if (o && !o->_transform->_parent && !o->_survives) DestroyObjectTree(o);
     }
     // Delayed destruction of objects that are gone is dropped with them (Lookup fails).
     activeScene = Scene{scene->name, scene->buildIndex};
@@ -638,15 +638,15 @@ void Runtime::Impl::AdvanceAsyncLoads() {
     if (asyncLoads.empty()) return;
     constexpr int kPrepareFrames = 4;
     auto& [op, scene] = asyncLoads.front();
-    if (op->framesPrepared_ < kPrepareFrames) ++op->framesPrepared_;
-    op->progress_ = 0.9f * static_cast<float>(op->framesPrepared_) / kPrepareFrames;
-    if (op->framesPrepared_ >= kPrepareFrames && op->allowActivation_) {
+    if (op->_framesPrepared < kPrepareFrames) ++op->_framesPrepared;
+    op->_progress = 0.9f * static_cast<float>(op->_framesPrepared) / kPrepareFrames;
+    if (op->_framesPrepared >= kPrepareFrames && op->_allowActivation) {
         auto keep = op;
         const SceneEntry* s = scene;
         asyncLoads.erase(asyncLoads.begin());
         PerformLoad(s);
-        keep->progress_ = 1.f;
-        keep->done_ = true;
+        keep->_progress = 1.f;
+        keep->_done = true;
         keep->completed.Invoke();
     }
 }

@@ -41,8 +41,8 @@ public:
     void RunFrames(int frames, float frameSeconds);
     // Frames of the fixed frame time until at least seconds of unscaled time have passed.
     void RunFor(float seconds);
-    float frameSeconds() const { return frameSeconds_; }
-    void setFrameSeconds(float seconds) { frameSeconds_ = seconds; }
+    float frameSeconds() const { return _frameSeconds; }
+    void setFrameSeconds(float seconds) { _frameSeconds = seconds; }
     bool inFrame() const;
 
     // Raised for listeners that are not behaviours (the settings store saves on quit).
@@ -52,22 +52,22 @@ public:
     void NotifyApplicationPause(bool paused);
     void NotifyApplicationQuit();
     // Set by the game to ask the frame loop to stop (Application::Quit).
-    bool quitRequested() const { return quitRequested_; }
-    void RequestQuit() { quitRequested_ = true; }
+    bool quitRequested() const { return _quitRequested; }
+    void RequestQuit() { _quitRequested = true; }
 
     // The engine system of type T, created on first use.
     template <class T>
     T& GetSystem() {
-        for (auto& [type, sys] : systems_)
+        for (auto& [type, sys] : _systems)
             if (type == std::type_index(typeid(T))) return static_cast<T&>(*sys);
         auto owned = std::make_unique<T>();
         T& ref = *owned;
-        systems_.emplace_back(std::type_index(typeid(T)), std::move(owned));
+        _systems.emplace_back(std::type_index(typeid(T)), std::move(owned));
         return ref;
     }
     template <class T>
     T* FindSystem() {
-        for (auto& [type, sys] : systems_)
+        for (auto& [type, sys] : _systems)
             if (type == std::type_index(typeid(T))) return static_cast<T*>(sys.get());
         return nullptr;
     }
@@ -77,19 +77,19 @@ public:
     std::size_t runningCoroutineCount() const;
 
     struct Impl;
-    Impl& impl() { return *impl_; }
+    Impl& impl() { return *_impl; }
 
 private:
     // By index: a system may create another one (GetSystem) while being called.
     template <class F>
     void ForEachSystem(F&& f) {
-        for (std::size_t i = 0; i < systems_.size(); ++i) f(systems_[i].second.get());
+        for (std::size_t i = 0; i < _systems.size(); ++i) f(_systems[i].second.get());
     }
-    std::unique_ptr<Impl> impl_;
-    std::vector<std::pair<std::type_index, std::unique_ptr<EngineSystem>>> systems_;
-    float frameSeconds_ = 1.f / 60.f;
-    bool quitRequested_ = false;
-    Runtime* previous_ = nullptr;
+    std::unique_ptr<Impl> _impl;
+    std::vector<std::pair<std::type_index, std::unique_ptr<EngineSystem>>> _systems;
+    float _frameSeconds = 1.f / 60.f;
+    bool _quitRequested = false;
+    Runtime* _previous = nullptr;
 };
 
 }  // namespace engine

@@ -48,7 +48,7 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& 
         M().asyncLoads.emplace_back(op, s);
     } else {
         Log::Error("LoadSceneAsync: no scene named '", name, "'");
-        op->done_ = true;  // nothing to load: whoever waits on it is not left hanging
+        op->_done = true;  // nothing to load: whoever waits on it is not left hanging
     }
     return op;
 }
@@ -57,7 +57,7 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int buildIndex) {
     if (auto* s = M().FindScene(buildIndex)) return LoadSceneAsync(s->name);
     Log::Error("LoadSceneAsync: no scene with build index ", buildIndex);
     auto op = std::make_shared<AsyncOperation>();
-    op->done_ = true;
+    op->_done = true;
     return op;
 }
 

@@ -16,17 +16,17 @@ public:
     using Builder = std::function<void(GameObject& root)>;
 
     Template(std::string name, Builder builder, bool storedActive = true)
-        : name_(std::move(name)), builder_(std::move(builder)), storedActive_(storedActive) {}
+        : _name(std::move(name)), _builder(std::move(builder)), _storedActive(storedActive) {}
 
-    const std::string& name() const { return name_; }
-    bool storedActive() const { return storedActive_; }
-    void setStoredActive(bool active) { storedActive_ = active; }
-    const Builder& builder() const { return builder_; }
+    const std::string& name() const { return _name; }
+    bool storedActive() const { return _storedActive; }
+    void setStoredActive(bool active) { _storedActive = active; }
+    const Builder& builder() const { return _builder; }
 
 private:
-    std::string name_;
-    Builder builder_;
-    bool storedActive_;
+    std::string _name;
+    Builder _builder;
+    bool _storedActive;
 };
 
 }  // namespace engine

@@ -13,35 +13,35 @@ std::uint64_t g_worldVersion = 1;
 }
 
 void Transform::MarkDirty() {
-    version_ = ++g_worldVersion;
+    _version = ++g_worldVersion;
     // If this one is already dirty, so is everything below it (a child is only ever cleaned
     // after its parent), so the walk can stop there.
-    if (dirty_) {
-        for (Transform* c : children_)
-            if (!c->dirty_) c->MarkDirty();
+    if (_dirty) {
+        for (Transform* c : _children)
+            if (!c->_dirty) c->MarkDirty();
         return;
     }
-    dirty_ = true;
-    for (Transform* c : children_) c->MarkDirty();
+    _dirty = true;
+    for (Transform* c : _children) c->MarkDirty();
 }
 
 std::uint64_t Transform::worldVersion() const {
-    return version_;
+    return _version;
 }
 
 const Matrix4x4& Transform::localToWorldMatrix() const {
-    if (dirty_) {
-        Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
-        if (parent_) {
-            localToWorld_ = parent_->localToWorldMatrix() * local;
-            worldRotation_ = (parent_->rotation() * localRotation_).normalized();
+    if (_dirty) {
+        Matrix4x4 local = Matrix4x4::TRS(_localPosition, _localRotation, _localScale);
+        if (_parent) {
+            _localToWorld = _parent->localToWorldMatrix() * local;
+            _worldRotation = (_parent->rotation() * _localRotation).normalized();
         } else {
-            localToWorld_ = local;
-            worldRotation_ = localRotation_;
+            _localToWorld = local;
+            _worldRotation = _localRotation;
         }
-        dirty_ = false;
+        _dirty = false;
     }
-    return localToWorld_;
+    return _localToWorld;
 }
 
 Matrix4x4 Transform::worldToLocalMatrix() const {
@@ -49,23 +49,23 @@ Matrix4x4 Transform::worldToLocalMatrix() const {
 }
 
 Vector3 Transform::position() const {
-    if (!parent_) return localPosition_;
+    if (!_parent) return _localPosition;
     return localToWorldMatrix().GetPosition();
 }
 
 void Transform::setPosition(const Vector3& p) {
-    localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
+    _localPosition = _parent ? _parent->InverseTransformPoint(p) : p;
     MarkDirty();
 }
 
 Quaternion Transform::rotation() const {
-    if (!parent_) return localRotation_;
+    if (!_parent) return _localRotation;
     localToWorldMatrix();
-    return worldRotation_;
+    return _worldRotation;
 }
 
 void Transform::setRotation(const Quaternion& q) {
-    localRotation_ = parent_ ? (Quaternion::Inverse(parent_->rotation()) * q).normalized() : q.normalized();
+    _localRotation = _parent ? (Quaternion::Inverse(_parent->rotation()) * q).normalized() : q.normalized();
     MarkDirty();
 }
 
@@ -81,28 +81,28 @@ void Transform::setEulerAngles(const Vector3& d) {
     setRotation(Quaternion::Euler(d));
 }
 Vector3 Transform::localEulerAngles() const {
-    return localRotation_.eulerAngles();
+    return _localRotation.eulerAngles();
 }
 void Transform::setLocalEulerAngles(const Vector3& d) {
     setLocalRotation(Quaternion::Euler(d));
 }
 
 void Transform::setLocalPosition(const Vector3& p) {
-    localPosition_ = p;
+    _localPosition = p;
     MarkDirty();
 }
 void Transform::setLocalRotation(const Quaternion& q) {
-    localRotation_ = q.normalized();
+    _localRotation = q.normalized();
     MarkDirty();
 }
 void Transform::setLocalScale(const Vector3& s) {
-    localScale_ = s;
+    _localScale = s;
     MarkDirty();
 }
 
 Vector3 Transform::lossyScale() const {
-    if (!parent_) return localScale_;
-    return Vector3::Scale(parent_->lossyScale(), localScale_);
+    if (!_parent) return _localScale;
+    return Vector3::Scale(_parent->lossyScale(), _localScale);
 }
 
 Vector3 Transform::forward() const {
@@ -144,7 +144,7 @@ void Transform::Translate(const Vector3& t, Space relativeTo) {
 void Transform::Rotate(const Vector3& euler, Space relativeTo) {
     const Quaternion q = Quaternion::Euler(euler);
     if (relativeTo == Space::Self)
-        setLocalRotation(localRotation_ * q);
+        setLocalRotation(_localRotation * q);
     else
         setRotation(q * rotation());
 }
@@ -152,7 +152,7 @@ void Transform::Rotate(const Vector3& euler, Space relativeTo) {
 void Transform::Rotate(const Vector3& axis, float angle, Space relativeTo) {
     const Quaternion q = Quaternion::AngleAxis(angle, axis);
     if (relativeTo == Space::Self)
-        setLocalRotation(localRotation_ * q);
+        setLocalRotation(_localRotation * q);
     else
         setRotation(q * rotation());
 }
@@ -174,7 +174,7 @@ void Transform::LookAt(const Transform& target, const Vector3& worldUp) {
 
 Transform* Transform::root() const {
     const Transform* t = this;
-    while (t->parent_) t = t->parent_;
+    while (t->_parent) t = t->_parent;
     return const_cast<Transform*>(t);
 }
 
@@ -183,18 +183,18 @@ Transform* Transform::GetChild(int index) const {
         Log::Error("Transform::GetChild: index ", index, " out of range on '", name(), "'");
         return nullptr;
     }
-    return children_[static_cast<std::size_t>(index)];
+    return _children[static_cast<std::size_t>(index)];
 }
 
 int Transform::GetSiblingIndex() const {
-    if (!parent_) return 0;
-    auto& s = parent_->children_;
+    if (!_parent) return 0;
+    auto& s = _parent->_children;
     return static_cast<int>(std::find(s.begin(), s.end(), this) - s.begin());
 }
 
 void Transform::SetSiblingIndex(int index) {
-    if (!parent_) return;
-    auto& s = parent_->children_;
+    if (!_parent) return;
+    auto& s = _parent->_children;
     s.erase(std::find(s.begin(), s.end(), this));
     index = std::clamp(index, 0, static_cast<int>(s.size()));
     s.insert(s.begin() + index, this);
@@ -203,22 +203,22 @@ void Transform::SetAsFirstSibling() {
     SetSiblingIndex(0);
 }
 void Transform::SetAsLastSibling() {
-    SetSiblingIndex(parent_ ? static_cast<int>(parent_->children_.size()) : 0);
+    SetSiblingIndex(_parent ? static_cast<int>(_parent->_children.size()) : 0);
 }
 
 void Transform::RemoveChild(Transform* child) {
-    auto it = std::find(children_.begin(), children_.end(), child);
-    if (it != children_.end()) children_.erase(it);
+    auto it = std::find(_children.begin(), _children.end(), child);
+    if (it != _children.end()) _children.erase(it);
 }
 
 bool Transform::IsChildOf(const Transform* ancestor) const {
-    for (const Transform* t = this; t; t = t->parent_)
+    for (const Transform* t = this; t; t = t->_parent)
         if (t == ancestor) return true;
     return false;
 }
 
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
-    if (newParent == parent_) return;
+    if (newParent == _parent) return;
     if (newParent && newParent->IsChildOf(this)) {
         Log::Error("SetParent: '", name(), "' cannot become a child of its own descendant '",
                    newParent->name(), "'");
@@ -227,26 +227,26 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     const Vector3 worldPos = position();
     const Quaternion worldRot = rotation();
     const Vector3 worldScale = lossyScale();
-    if (parent_) parent_->RemoveChild(this);
-    parent_ = newParent;
-    if (parent_) parent_->children_.push_back(this);
+    if (_parent) _parent->RemoveChild(this);
+    _parent = newParent;
+    if (_parent) _parent->_children.push_back(this);
     if (worldPositionStays) {
         setPosition(worldPos);
         setRotation(worldRot);
-        Vector3 ps = parent_ ? parent_->lossyScale() : Vector3::one();
+        Vector3 ps = _parent ? _parent->lossyScale() : Vector3::one();
         auto div = [](float a, float b) { return b != 0.f ? a / b : a; };
-        localScale_ = Vector3(div(worldScale.x, ps.x), div(worldScale.y, ps.y), div(worldScale.z, ps.z));
+        _localScale = Vector3(div(worldScale.x, ps.x), div(worldScale.y, ps.y), div(worldScale.z, ps.z));
     }
     MarkDirty();
     GameObject* go = gameObject();
-    if (go && !go->tearingDown_) {
+    if (go && !go->_tearingDown) {
         Runtime::Current().impl().PropagateActive(
-            go, parent_ ? parent_->gameObject()->activeInHierarchy() : true);
+            go, _parent ? _parent->gameObject()->activeInHierarchy() : true);
     }
 }
 
 void Transform::DetachChildren() {
-    auto kids = children_;
+    auto kids = _children;
     for (Transform* c : kids) c->SetParent(nullptr, true);
 }
 
@@ -257,7 +257,7 @@ Transform* Transform::Find(std::string_view path) const {
         std::string_view head = path.substr(0, slash);
         path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
         const Transform* next = nullptr;
-        for (Transform* c : t->children_)
+        for (Transform* c : t->_children)
             if (c->name() == head) {
                 next = c;
                 break;
@@ -270,16 +270,16 @@ Transform* Transform::Find(std::string_view path) const {
 
 // Component accessors that need the complete GameObject.
 Transform* Component::transform() const {
-    return gameObject_->transform();
+    return _gameObject->transform();
 }
 const std::string& Component::name() const {
-    return gameObject_->name();
+    return _gameObject->name();
 }
 const std::string& Component::tag() const {
-    return gameObject_->tag();
+    return _gameObject->tag();
 }
 bool Component::CompareTag(const std::string& tag) const {
-    return gameObject_->CompareTag(tag);
+    return _gameObject->CompareTag(tag);
 }
 
 }  // namespace engine

@@ -29,13 +29,13 @@ public:
     void SetPositionAndRotation(const Vector3& position, const Quaternion& rotation);
 
     // Relative to the parent.
-    const Vector3& localPosition() const { return localPosition_; }
+    const Vector3& localPosition() const { return _localPosition; }
     void setLocalPosition(const Vector3& p);
-    const Quaternion& localRotation() const { return localRotation_; }
+    const Quaternion& localRotation() const { return _localRotation; }
     void setLocalRotation(const Quaternion& q);
     Vector3 localEulerAngles() const;
     void setLocalEulerAngles(const Vector3& degrees);
-    const Vector3& localScale() const { return localScale_; }
+    const Vector3& localScale() const { return _localScale; }
     void setLocalScale(const Vector3& s);
 
     // Unit axes of the world rotation.
@@ -60,15 +60,15 @@ public:
     void LookAt(const Transform& target, const Vector3& worldUp = Vector3::up());
 
     // Hierarchy.
-    Transform* parent() const { return parent_; }
+    Transform* parent() const { return _parent; }
     // worldPositionStays keeps the world position, rotation and (as far as possible) scale.
     // Re-parenting under one's own descendant is refused with a log line.
     void SetParent(Transform* parent, bool worldPositionStays = true);
     void setParent(Transform* parent) { SetParent(parent, true); }
     Transform* root() const;
-    int childCount() const { return static_cast<int>(children_.size()); }
+    int childCount() const { return static_cast<int>(_children.size()); }
     Transform* GetChild(int index) const;
-    const std::vector<Transform*>& children() const { return children_; }
+    const std::vector<Transform*>& children() const { return _children; }
     int GetSiblingIndex() const;
     void SetSiblingIndex(int index);
     void SetAsFirstSibling();
@@ -89,16 +89,16 @@ private:
     void MarkDirty();
     void RemoveChild(Transform* child);
 
-    Vector3 localPosition_ = Vector3::zero();
-    Quaternion localRotation_ = Quaternion::identity();
-    Vector3 localScale_ = Vector3::one();
-    Transform* parent_ = nullptr;
-    std::vector<Transform*> children_;
+    Vector3 _localPosition = Vector3::zero();
+    Quaternion _localRotation = Quaternion::identity();
+    Vector3 _localScale = Vector3::one();
+    Transform* _parent = nullptr;
+    std::vector<Transform*> _children;
 
-    mutable Matrix4x4 localToWorld_;
-    mutable Quaternion worldRotation_;
-    mutable bool dirty_ = true;
-    mutable std::uint64_t version_ = 1;
+    mutable Matrix4x4 _localToWorld;
+    mutable Quaternion _worldRotation;
+    mutable bool _dirty = true;
+    mutable std::uint64_t _version = 1;
 };
 
 }  // namespace engine

@@ -63,6 +63,7 @@ float Animator::normalizedTime() const {
 }
 
 void Animator::Enter(const std::string& state, float blend) {
+    const std::string left = _current;
     if (blend > 0 && !_current.empty()) {
         _previous = _current;
         _previousTime = _time;
@@ -74,6 +75,7 @@ void Animator::Enter(const std::string& state, float blend) {
     }
     _current = state;
     _time = 0;
+    if (!left.empty() && OnStateExit.HasListeners()) OnStateExit.Invoke(left);
 }
 
 bool Animator::ConditionsHold(const AnimatorTransition& t) const {
@@ -122,7 +124,9 @@ void Animator::Advance(float dt) {
     const float norm = normalizedTime();
     for (const auto& t : _controller->transitions()) {
         if (t.from != AnimatorController::kAnyState && t.from != _current) continue;
-        if (t.to == _current && !(t.from == AnimatorController::kAnyState && t.canTransitionToSelf)) continue;
+        // A state's own transition to itself restarts it; "any state" reaches the current state
+        // only when it is allowed to.
+        if (t.to == _current && t.from == AnimatorController::kAnyState && !t.canTransitionToSelf) continue;
         if (t.exitTime >= 0 && norm < t.exitTime) continue;
         if (!ConditionsHold(t)) continue;
         if (!_controller->FindState(t.to)) continue;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Quaternion.h"
@@ -43,6 +44,10 @@ public:
     float normalizedTime() const;
     float speed() const { return _speed; }
     void setSpeed(float s) { _speed = s; }
+
+    // Raised with the state's name each time the animator leaves a state (a transition or Play),
+    // after the new state is current: state hooks ("when the shot is over, back to idle") listen.
+    Event<const std::string&> OnStateExit;
 
     // One step: transitions, then pose (the render system calls this once a frame with deltaTime).
     void Advance(float seconds);

@@ -1,8 +1,9 @@
 #pragma once
 // A small state machine for an Animator: states play clips; transitions fire on int parameters or
 // triggers, optionally only after the current clip has played for a fraction of its length, and
-// crossfade over a blend time. Shared between animators (the per-object values live in each
-// Animator). Transitions from "any state" are checked first, in the order added.
+// crossfade over a blend time. A transition from a state to itself restarts that state. Shared between
+// animators (the per-object values live in each Animator). Transitions from "any state" are checked first, in
+// the order added.
 //
 //   auto c = std::make_shared<AnimatorController>();
 //   c->AddState("Idle", idle); c->AddState("Run", run); c->AddState("Death", death);

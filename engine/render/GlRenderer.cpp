@@ -495,7 +495,7 @@ GlRenderer::FrameLight GlRenderer::RenderShadowMap(RenderSystem& rs, const Light
     std::map<std::pair<std::uint64_t, bool>, Batch> batches;
     for (MeshRenderer* r : rs.renderers()) {
         if (!r->castShadows()) continue;
-        const Mesh* mesh = r->mesh();
+        const Mesh* mesh = r->ShadowMesh();
         if (!mesh || mesh->triangleCount() == 0) continue;
         const Material* mat = r->sharedMaterial() ? r->sharedMaterial().get() : &DefaultMaterial();
         if (mat->blendMode() != BlendMode::Opaque || mat->shadingModel() == ShadingModel::Sky) continue;
@@ -718,7 +718,7 @@ void GlRenderer::RenderCamera(RenderSystem& rs, const Camera& cam, const FrameLi
     std::vector<Sorted> transparent;
     for (MeshRenderer* r : rs.renderers()) {
         if (!(mask & (1 << (r->gameObject()->layer() & 31)))) continue;
-        const Mesh* mesh = r->mesh();
+        const Mesh* mesh = r->MeshSeenFrom(camPos);
         if (!mesh || mesh->triangleCount() == 0) continue;
         const Material* mat = r->sharedMaterial() ? r->sharedMaterial().get() : &DefaultMaterial();
         if (mat->shadingModel() == ShadingModel::Sky) continue;
@@ -778,29 +778,62 @@ void GlRenderer::RenderCamera(RenderSystem& rs, const Camera& cam, const FrameLi
     auto push = [&](const Vector3& p, float u, float v, const Color& c) {
         _dynScratch.push_back(DynVertex{{p.x, p.y, p.z}, {u, v}, {c.r, c.g, c.b, c.a}});
     };
+    // Back to front first, then one vertex run per system or text; neighbours that share a
+    // texture and a blend mode merge into one draw (a battle's many small effects are a few
+    // draws, not one each).
+    struct Item {
+        float depth;
+        const ParticleSystem* ps;
+        TextMesh* text;
+    };
+    std::vector<Item> items;
     for (ParticleSystem* ps : rs.particleSystems()) {
         if (ps->particles().empty() || !(mask & (1 << (ps->gameObject()->layer() & 31)))) continue;
-        const std::size_t first = _dynScratch.size() / 4;
-        for (const Particle& p : ps->particles()) {
-            const float s = ps->SizeOf(p) * 0.5f;
-            const Color c = ps->ColorOf(p);
-            const float a = p.rotation * Mathf::Deg2Rad, ca = std::cos(a), sa = std::sin(a);
-            const Vector3 rx = (right * ca + up * sa) * s, ry = (up * ca - right * sa) * s;
-            push(p.position - rx - ry, 0, 0, c);
-            push(p.position + rx - ry, 1, 0, c);
-            push(p.position + rx + ry, 1, 1, c);
-            push(p.position - rx + ry, 0, 1, c);
-        }
-        stats.particles += ps->particleCount();
-        const Material* m = ps->material().get();
-        const Texture* tex = m && m->mainTexture() ? m->mainTexture().get() : _particleDot.get();
-        const BlendMode blend = m ? m->blendMode() : BlendMode::Transparent;
-        runs.push_back({Vector3::Dot(ps->transform()->position() - camPos, camFwd), tex,
-                        blend == BlendMode::Opaque ? BlendMode::Transparent : blend, first,
-                        _dynScratch.size() / 4 - first});
+        items.push_back({Vector3::Dot(ps->transform()->position() - camPos, camFwd), ps, nullptr});
     }
     for (TextMesh* tm : rs.textMeshes()) {
         if (!(mask & (1 << (tm->gameObject()->layer() & 31)))) continue;
+        items.push_back({Vector3::Dot(tm->transform()->position() - camPos, camFwd), nullptr, tm});
+    }
+    std::stable_sort(items.begin(), items.end(),
+                     [](const Item& a, const Item& b) { return a.depth > b.depth; });
+    auto addRun = [&](float depth, const Texture* tex, BlendMode blend, std::size_t first) {
+        const std::size_t count = _dynScratch.size() / 4 - first;
+        if (count == 0) return;
+        if (!runs.empty() && runs.back().texture == tex && runs.back().blend == blend &&
+            runs.back().first + runs.back().count == first) {
+            runs.back().count += count;
+            return;
+        }
+        runs.push_back({depth, tex, blend, first, count});
+    };
+    auto additive = [](const ParticleSystem* ps) {
+        return ps && ps->material() && ps->material()->blendMode() == BlendMode::Additive;
+    };
+    // Additive glow does not care about order: it goes after the blended smoke and text, all in
+    // one run.
+    std::stable_partition(items.begin(), items.end(), [&](const Item& i) { return !additive(i.ps); });
+    for (const Item& item : items) {
+        if (const ParticleSystem* ps = item.ps) {
+            const std::size_t first = _dynScratch.size() / 4;
+            for (const Particle& p : ps->particles()) {
+                const float s = ps->SizeOf(p) * 0.5f;
+                const Color c = ps->ColorOf(p);
+                const float a = p.rotation * Mathf::Deg2Rad, ca = std::cos(a), sa = std::sin(a);
+                const Vector3 rx = (right * ca + up * sa) * s, ry = (up * ca - right * sa) * s;
+                push(p.position - rx - ry, 0, 0, c);
+                push(p.position + rx - ry, 1, 0, c);
+                push(p.position + rx + ry, 1, 1, c);
+                push(p.position - rx + ry, 0, 1, c);
+            }
+            stats.particles += ps->particleCount();
+            const Material* m = ps->material().get();
+            const Texture* tex = m && m->mainTexture() ? m->mainTexture().get() : _particleDot.get();
+            const BlendMode blend = m ? m->blendMode() : BlendMode::Transparent;
+            addRun(item.depth, tex, blend == BlendMode::Opaque ? BlendMode::Transparent : blend, first);
+            continue;
+        }
+        TextMesh* tm = item.text;
         const auto& verts = tm->Build();
         Font* font = tm->font();
         if (verts.empty() || !font) continue;
@@ -809,12 +842,9 @@ void GlRenderer::RenderCamera(RenderSystem& rs, const Camera& cam, const FrameLi
         if (tm->billboard()) M = Matrix4x4::TRS(t->position(), cam.transform()->rotation(), t->lossyScale());
         const std::size_t first = _dynScratch.size() / 4;
         for (const auto& v : verts) push(M.MultiplyPoint3x4(v.position), v.uv.x, v.uv.y, tm->color());
-        runs.push_back({Vector3::Dot(t->position() - camPos, camFwd), font->texture().get(),
-                        BlendMode::Transparent, first, verts.size() / 4});
+        addRun(item.depth, font->texture().get(), BlendMode::Transparent, first);
     }
     if (!runs.empty()) {
-        std::stable_sort(runs.begin(), runs.end(),
-                         [](const Quads& a, const Quads& b) { return a.depth > b.depth; });
         EnsureQuadIndices(_dynScratch.size() / 4);
         gl.BindVertexArray(_dynamicVao);
         gl.BindBuffer(GL_ARRAY_BUFFER, _dynamicVbo);
@@ -903,6 +933,34 @@ void GlRenderer::RenderOverlay(const SpriteBatch& batch, int width, int height, 
     gl.Disable(GL_BLEND);
     gl.DepthMask(GL_TRUE);
     gl.BindVertexArray(0);
+}
+
+FrameCapture GlRenderer::RenderView(RenderSystem& rs, const Camera& cam, int w, int h) {
+    RenderStats stats;
+    FreeDestroyed();
+    EnsureTargets(w, h, rs.msaaSamples());
+    EnsureShadowMap(_shadowSize ? _shadowSize : 256);
+    gl.BindFramebuffer(GL_FRAMEBUFFER, _sceneFbo);
+    gl.Viewport(0, 0, w, h);
+    gl.Disable(GL_SCISSOR_TEST);
+    gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    gl.DepthMask(GL_TRUE);
+    gl.ClearColor(0, 0, 0, 1);
+    gl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    gl.FrontFace(GL_CW);
+    gl.CullFace(GL_BACK);
+    FrameLight light;
+    if (const Light* sun = rs.sun()) {
+        light.toLight = -sun->direction();
+        light.color = Vector3(sun->color().r, sun->color().g, sun->color().b) * sun->intensity();
+        if (sun->shadows() != LightShadows::None) light = RenderShadowMap(rs, *sun, cam, stats);
+    }
+    RenderCamera(rs, cam, light, stats);
+    gl.BindFramebuffer(GL_READ_FRAMEBUFFER, _sceneFbo);
+    gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, _resolveFbo);
+    gl.BlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
+    return Capture();
 }
 
 FrameCapture GlRenderer::Capture() const {

@@ -31,6 +31,9 @@ public:
     bool Init(std::string& error);
     void Render(RenderSystem& rs);
     FrameCapture Capture() const;
+    // One camera into the off-screen target at w x h and read back; the next Render resizes the
+    // target for the screen again.
+    FrameCapture RenderView(RenderSystem& rs, const Camera& cam, int w, int h);
     void Finish() { gl.Finish(); }
 
 private:

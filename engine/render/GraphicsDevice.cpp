@@ -67,6 +67,10 @@ GraphicsDevice::~GraphicsDevice() {
     if (g_current == this) g_current = nullptr;
 }
 
+FrameCapture GraphicsDevice::RenderView(RenderSystem& system, const Camera& camera, int width, int height) {
+    return _impl ? _impl->RenderView(system, camera, width, height) : FrameCapture{};
+}
+
 void GraphicsDevice::Render(RenderSystem& system) {
     if (_impl) _impl->Render(system);
 }

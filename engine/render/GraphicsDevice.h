@@ -34,6 +34,9 @@ public:
     void Render(RenderSystem& system);
     // Reads back the last frame (before the swap).
     FrameCapture Capture() const;
+    // Draws one camera of the runtime's scene off-screen at width x height pixels and reads it
+    // back, leaving the screen alone (pictures made from the scene, such as unit portraits).
+    FrameCapture RenderView(RenderSystem& system, const Camera& camera, int width, int height);
     // Waits until the GPU has finished every command so far (benchmarks time whole frames).
     void Finish();
 

@@ -183,6 +183,107 @@ std::shared_ptr<Mesh> MeshFactory::Capsule(float radius, float height, int segme
     return Revolve(lat, radius, segments, "Capsule");
 }
 
+std::shared_ptr<Mesh> MeshFactory::RoundedBox(const Vector3& size, float radius, int segments) {
+    segments = std::clamp(segments, 1, 64);
+    const Vector3 h = size * 0.5f;
+    radius = std::clamp(radius, 0.0f, std::min({h.x, h.y, h.z}));
+    const Vector3 core(h.x - radius, h.y - radius, h.z - radius);
+    Builder b;
+    struct Face {
+        Vector3 normal, up;
+    };
+    const Face faces[6] = {{Vector3::up(), Vector3::forward()}, {Vector3::down(), Vector3::forward()},
+                           {Vector3::right(), Vector3::up()},   {Vector3::left(), Vector3::up()},
+                           {Vector3::forward(), Vector3::up()}, {Vector3::back(), Vector3::up()}};
+    for (const Face& f : faces) {
+        const Vector3 right = Vector3::Cross(f.up, -f.normal);
+        const std::uint32_t first = static_cast<std::uint32_t>(b.v.size());
+        for (int y = 0; y <= segments; ++y)
+            for (int x = 0; x <= segments; ++x) {
+                const float u = static_cast<float>(x) / segments, v = static_cast<float>(y) / segments;
+                // A point of the plain box's face, pulled onto the rounded shell around the core.
+                const Vector3 p = Vector3::Scale(f.normal + right * (2 * u - 1) + f.up * (2 * v - 1), h);
+                const Vector3 inner(std::clamp(p.x, -core.x, core.x), std::clamp(p.y, -core.y, core.y),
+                                    std::clamp(p.z, -core.z, core.z));
+                Vector3 n = p - inner;
+                n = n.sqrMagnitude() > 1e-12f ? n.normalized() : f.normal;
+                b.Vert(inner + n * radius, n, {u, v});
+            }
+        const std::uint32_t stride = static_cast<std::uint32_t>(segments + 1);
+        for (int y = 0; y < segments; ++y)
+            for (int x = 0; x < segments; ++x) {
+                const std::uint32_t bl = first + y * stride + x;
+                b.Quad(bl, bl + 1, bl + stride + 1, bl + stride);
+            }
+    }
+    return b.Finish("RoundedBox");
+}
+
+std::shared_ptr<Mesh> MeshFactory::Lathe(const std::vector<Vector2>& profile, int segments) {
+    segments = std::clamp(segments, 3, 256);
+    const int count = static_cast<int>(profile.size());
+    if (count < 2) {
+        Log::Error("Lathe: a profile needs at least two points, got ", count);
+        return std::make_shared<Mesh>();
+    }
+    // The outward normal of each profile segment in the (radius, height) plane.
+    std::vector<Vector2> segNormal(static_cast<std::size_t>(count - 1));
+    for (int j = 0; j + 1 < count; ++j) {
+        const Vector2 d = profile[j + 1] - profile[j];
+        Vector2 n(d.y, -d.x);
+        const float len = std::sqrt(n.x * n.x + n.y * n.y);
+        segNormal[j] = len > 1e-9f ? Vector2(n.x / len, n.y / len) : Vector2(1, 0);
+    }
+    Builder b;
+    for (int j = 0; j < count; ++j) {
+        Vector2 n =
+            j == 0 ? segNormal[0] : (j == count - 1 ? segNormal[j - 1] : segNormal[j - 1] + segNormal[j]);
+        const float len = std::sqrt(n.x * n.x + n.y * n.y);
+        n = len > 1e-9f ? Vector2(n.x / len, n.y / len) : Vector2(1, 0);
+        for (int i = 0; i <= segments; ++i) {
+            const float a = 2 * Mathf::PI * i / segments;
+            b.Vert(Ring(profile[j].x, a, profile[j].y), Vector3(n.x * std::cos(a), n.y, n.x * std::sin(a)),
+                   Vector2(static_cast<float>(i) / segments, static_cast<float>(j) / (count - 1)));
+        }
+    }
+    const std::uint32_t stride = static_cast<std::uint32_t>(segments + 1);
+    for (int j = 0; j + 1 < count; ++j)
+        for (int i = 0; i < segments; ++i) {
+            const std::uint32_t bl = j * stride + i, br = bl + 1, tl = bl + stride, tr = tl + 1;
+            b.Quad(bl, br, tr, tl);
+        }
+    return b.Finish("Lathe");
+}
+
+std::shared_ptr<Mesh> MeshFactory::Extrude(const std::vector<Vector2>& outline, float depth) {
+    const int count = static_cast<int>(outline.size());
+    if (count < 3) {
+        Log::Error("Extrude: an outline needs at least three points, got ", count);
+        return std::make_shared<Mesh>();
+    }
+    Builder b;
+    const float z0 = -depth * 0.5f, z1 = depth * 0.5f;
+    // Front cap (facing -z, seen as given: clockwise) and back cap (facing +z, reversed).
+    const std::uint32_t front = static_cast<std::uint32_t>(b.v.size());
+    for (const Vector2& p : outline) b.Vert(Vector3(p.x, p.y, z0), Vector3::back(), p);
+    for (int i = 1; i + 1 < count; ++i) b.Tri(front, front + i, front + i + 1);
+    const std::uint32_t back = static_cast<std::uint32_t>(b.v.size());
+    for (const Vector2& p : outline) b.Vert(Vector3(p.x, p.y, z1), Vector3::forward(), p);
+    for (int i = 1; i + 1 < count; ++i) b.Tri(back, back + i + 1, back + i);
+    for (int i = 0; i < count; ++i) {
+        const Vector2 a = outline[i], c = outline[(i + 1) % count];
+        // Clockwise from the front: the outward side normal is the edge turned to the left.
+        Vector3 n(-(c.y - a.y), c.x - a.x, 0);
+        n = n.sqrMagnitude() > 1e-12f ? n.normalized() : Vector3::up();
+        const std::uint32_t bl = b.Vert(Vector3(a.x, a.y, z1), n, {0, 0});
+        const std::uint32_t br = b.Vert(Vector3(a.x, a.y, z0), n, {1, 0});
+        const std::uint32_t tr = b.Vert(Vector3(c.x, c.y, z0), n, {1, 1});
+        const std::uint32_t tl = b.Vert(Vector3(c.x, c.y, z1), n, {0, 1});
+        b.Quad(bl, br, tr, tl);
+    }
+    return b.Finish("Extrude");
+}
+
 std::shared_ptr<Mesh> MeshFactory::Plane(float width, float depth, int cellsX, int cellsZ) {
     cellsX = std::clamp(cellsX, 1, 1024);
     cellsZ = std::clamp(cellsZ, 1, 1024);

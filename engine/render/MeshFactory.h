@@ -9,6 +9,7 @@
 
 #include "engine/math/Color.h"
 #include "engine/math/Matrix4x4.h"
+#include "engine/math/Vector2.h"
 #include "engine/render/Mesh.h"
 
 namespace engine {
@@ -31,6 +32,16 @@ public:
     static std::shared_ptr<Mesh> Sphere(float radius = 0.5f, int segments = 24, int rings = 16);
     // Upright along y; height is the full height including both half-spheres (>= 2 * radius).
     static std::shared_ptr<Mesh> Capsule(float radius = 0.5f, float height = 2.0f, int segments = 24);
+    // A box whose edges and corners are rounded with radius (clamped to half the smallest side),
+    // smooth-shaded; segments per face edge.
+    static std::shared_ptr<Mesh> RoundedBox(const Vector3& size, float radius, int segments = 6);
+    // A surface of revolution about y: profile points (x = radius, y = height) from bottom to top.
+    // A first or last point with radius 0 closes the end; otherwise the ends are left open, so
+    // close them with radius-0 points. Normals follow the profile (averaged at its corners).
+    static std::shared_ptr<Mesh> Lathe(const std::vector<Vector2>& profile, int segments = 24);
+    // A convex outline in the xy plane (clockwise seen from -z, i.e. from the front), extruded
+    // along z by depth and centred on z = 0, with flat caps and flat-shaded sides.
+    static std::shared_ptr<Mesh> Extrude(const std::vector<Vector2>& outline, float depth);
     // In the xz plane facing +y, width along x, depth along z, subdivided into cells.
     static std::shared_ptr<Mesh> Plane(float width = 10.0f, float depth = 10.0f, int cellsX = 1,
                                        int cellsZ = 1);

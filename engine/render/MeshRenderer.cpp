@@ -41,6 +41,20 @@ Mesh* MeshRenderer::mesh() const {
     return f ? f->mesh() : nullptr;
 }
 
+Mesh* MeshRenderer::MeshSeenFrom(const Vector3& eye) const {
+    Mesh* near = mesh();
+    MeshFilter* f = _filter.get();
+    if (!f || !f->hasLod()) return near;
+    const float d = f->lodDistance();
+    return (transform()->position() - eye).sqrMagnitude() > d * d ? f->lodMesh() : near;
+}
+
+Mesh* MeshRenderer::ShadowMesh() const {
+    Mesh* near = mesh();
+    MeshFilter* f = _filter.get();
+    return f && f->hasLod() ? f->lodMesh() : near;
+}
+
 Bounds MeshRenderer::bounds() const {
     const Mesh* m = mesh();
     const Transform* t = transform();

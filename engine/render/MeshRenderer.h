@@ -40,6 +40,11 @@ public:
 
     // The mesh drawn (from the MeshFilter on this object), or null.
     Mesh* mesh() const;
+    // The mesh drawn for a camera at eye (world): the filter's far version beyond its LOD
+    // distance (which may be null: nothing drawn), else mesh().
+    Mesh* MeshSeenFrom(const Vector3& eye) const;
+    // The mesh drawn into shadow maps: the far version when there is one.
+    Mesh* ShadowMesh() const;
     // World-space box around the mesh; an empty box at the object's position without a mesh.
     Bounds bounds() const;
 

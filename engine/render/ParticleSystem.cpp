@@ -16,8 +16,8 @@ constexpr float kGravity = 9.81f;
 
 // Uniform on the unit sphere from two draws (Archimedes: z uniform, angle uniform).
 Vector3 RandomDirection() {
-    const float z = Random::Range(-1.0f, 1.0f);
-    const float a = Random::Range(0.0f, 2 * Mathf::PI);
+    const float z = Random::EffectRange(-1.0f, 1.0f);
+    const float a = Random::EffectRange(0.0f, 2 * Mathf::PI);
     const float r = std::sqrt(std::max(0.0f, 1 - z * z));
     return Vector3(r * std::cos(a), r * std::sin(a), z);
 }
@@ -78,35 +78,35 @@ void ParticleSystem::EmitOne() {
     switch (_shape) {
         case ParticleShape::Sphere:
             dir = RandomDirection();
-            offset = dir * (_radius * Random::value());
+            offset = dir * (_radius * Random::EffectValue());
             break;
         case ParticleShape::Hemisphere: {
             Vector3 d = RandomDirection();
             // The random z axis becomes local up.
             dir = t->rotation() * Vector3(d.x, std::fabs(d.z), d.y);
-            offset = dir * (_radius * Random::value());
+            offset = dir * (_radius * Random::EffectValue());
             break;
         }
         case ParticleShape::Cone: {
             const float cosMax = std::cos(std::clamp(_angle, 0.0f, 180.0f) * Mathf::Deg2Rad);
-            const float cz = Mathf::Lerp(1.0f, cosMax, Random::value());
-            const float a = Random::Range(0.0f, 2 * Mathf::PI);
+            const float cz = Mathf::Lerp(1.0f, cosMax, Random::EffectValue());
+            const float a = Random::EffectRange(0.0f, 2 * Mathf::PI);
             const float s = std::sqrt(std::max(0.0f, 1 - cz * cz));
             dir = t->rotation() * Vector3(s * std::cos(a), s * std::sin(a), cz);
-            const float r = _radius * std::sqrt(Random::value());
-            const float b = Random::Range(0.0f, 2 * Mathf::PI);
+            const float r = _radius * std::sqrt(Random::EffectValue());
+            const float b = Random::EffectRange(0.0f, 2 * Mathf::PI);
             offset = t->rotation() * Vector3(r * std::cos(b), r * std::sin(b), 0);
             break;
         }
     }
     Particle p;
     p.position = t->position() + offset;
-    p.velocity = dir * Random::Range(_speed[0], _speed[1]);
-    p.lifetime = std::max(1e-3f, Random::Range(_lifetime[0], _lifetime[1]));
-    p.size = Random::Range(_size[0], _size[1]);
-    p.color = Color::Lerp(_color[0], _color[1], Random::value());
-    p.rotation = Random::Range(0.0f, 360.0f);
-    p.spin = _spin != 0 ? Random::Range(-_spin, _spin) : 0.0f;
+    p.velocity = dir * Random::EffectRange(_speed[0], _speed[1]);
+    p.lifetime = std::max(1e-3f, Random::EffectRange(_lifetime[0], _lifetime[1]));
+    p.size = Random::EffectRange(_size[0], _size[1]);
+    p.color = Color::Lerp(_color[0], _color[1], Random::EffectValue());
+    p.rotation = Random::EffectRange(0.0f, 360.0f);
+    p.spin = _spin != 0 ? Random::EffectRange(-_spin, _spin) : 0.0f;
     _particles.push_back(p);
 }
 

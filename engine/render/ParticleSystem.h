@@ -1,8 +1,10 @@
 #pragma once
 // Camera-facing particles: bursts (Emit) and continuous emission while playing. Particles live in
 // world space once emitted, so a moving emitter leaves a trail. Every random choice comes from
-// engine::Random, so a seeded run emits the same particles. Simulated once a frame after Update
-// (scaled time), drawn as one batch of quads per system.
+// engine::Random's effect stream, so a seeded run emits the same particles and drawing effects
+// never shifts the stream the game plays by. Simulated once a frame after Update
+// (scaled time), drawn as camera-facing quads; neighbouring systems (back to front) that share a
+// texture and blend mode are one draw call.
 //
 //   auto* ps = obj->AddComponent<ParticleSystem>();
 //   ps->setStartSpeed(4); ps->setGravityModifier(1);

@@ -143,6 +143,18 @@ void RenderSystem::OnRender() {
     ++_framesRendered;
 }
 
+FrameCapture RenderSystem::RenderToImage(const Camera& camera, int width, int height) {
+    GraphicsDevice* device = GraphicsDevice::Current();
+    if (!device || width <= 0 || height <= 0) return {};
+    const Vector2 size = _screenSize;
+    const bool set = _screenSizeSet;
+    setScreenSize(Vector2(static_cast<float>(width), static_cast<float>(height)));
+    FrameCapture out = device->RenderView(*this, camera, width, height);
+    _screenSize = size;
+    _screenSizeSet = set;
+    return out;
+}
+
 FrameCapture RenderSystem::CaptureFrame() const {
     GraphicsDevice* device = GraphicsDevice::Current();
     return device ? device->Capture() : FrameCapture{};

@@ -74,6 +74,10 @@ public:
     // Reads the frame last rendered (call after Step and before the buffer swap; the window does
     // this for --screenshot). Empty without a device.
     FrameCapture CaptureFrame() const;
+    // Renders only camera, off-screen at width x height pixels (its viewport rect applies to that
+    // size), with the scene's light, and returns the picture; empty without a device. Safe in
+    // any phase of the frame: the screen's frame is not touched.
+    FrameCapture RenderToImage(const Camera& camera, int width, int height);
 
     // Multisampling of the scene framebuffer (1 = off). Default 4 where the driver allows it.
     int msaaSamples() const { return _msaaSamples; }

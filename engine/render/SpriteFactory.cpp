@@ -161,6 +161,13 @@ Inside IconShape(IconKind kind) {
                 if (Box(p, 0.2f, 0.12f, 0.8f, 0.56f)) return !Disc(p, {0.5f, 0.36f}, 0.06f);
                 return p.y >= 0.56f && Ring(p, {0.5f, 0.58f}, 0.14f, 0.23f);
             };
+        case IconKind::Restart:
+            // Three quarters of a ring, open at the upper right, with the arrowhead at its top end.
+            return [](Vector2 p) {
+                const bool gap = p.x > 0.5f && p.y > 0.5f;
+                return (!gap && Ring(p, {0.5f, 0.5f}, 0.22f, 0.34f)) ||
+                       Polygon(p, {{0.5f, 0.94f}, {0.72f, 0.72f}, {0.5f, 0.6f}});
+            };
     }
     return [](Vector2) { return false; };
 }

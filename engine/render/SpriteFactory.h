@@ -27,6 +27,7 @@ enum class IconKind {
     SoundOn,   // speaker with waves
     SoundOff,  // speaker with a cross
     Lock,
+    Restart,  // circular arrow
 };
 
 class SpriteFactory {

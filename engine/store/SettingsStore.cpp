@@ -178,6 +178,21 @@ bool SameValue(const std::variant<int, float, std::string>& a,
 
 }  // namespace
 
+// The SQLite side of the store: the connection and the statements every save reuses. db stays null
+// while the store works in memory.
+struct SettingsStore::Connection {
+    sqlite3* db = nullptr;
+    sqlite3_stmt* upsert = nullptr;
+    sqlite3_stmt* remove = nullptr;
+    sqlite3_stmt* removeAll = nullptr;
+};
+
+SettingsStore::SettingsStore() : _sql(std::make_unique<Connection>()) {}
+
+bool SettingsStore::isPersistent() const {
+    return _sql->db != nullptr;
+}
+
 std::unique_ptr<SettingsStore> SettingsStore::InMemory() {
     return std::unique_ptr<SettingsStore>(new SettingsStore());
 }
@@ -321,7 +336,7 @@ void SettingsStore::OpenReadOnly(const fs::path& file, const std::string& reason
     if (rc == SQLITE_OK) {
         sqlite3_extended_result_codes(db, 1);
         sqlite3_busy_timeout(db, kBusyTimeoutMs);
-        _db = db;
+        _sql->db = db;
         _path = file;
         if (LoadAll()) {
             Log::Error("settings: ", reason, "; ", file, " is open read-only with ", _values.size(),
@@ -329,7 +344,7 @@ void SettingsStore::OpenReadOnly(const fs::path& file, const std::string& reason
             return;
         }
         rc = sqlite3_errcode(db);
-        _db = nullptr;
+        _sql->db = nullptr;
         _path.clear();
     }
     const std::string direct = ErrorText(db, rc);
@@ -369,10 +384,10 @@ bool SettingsStore::LoadCopy(const fs::path& file, std::string& problem) {
             sqlite3_extended_result_codes(db, 1);
             const Probe probe = Examine(db);
             if (probe.verdict == Verdict::Ready) {
-                _db = db;
+                _sql->db = db;
                 ok = LoadAll();
                 if (!ok) problem = ErrorText(db, sqlite3_errcode(db));
-                _db = nullptr;
+                _sql->db = nullptr;
             } else {
                 problem = probe.reason.empty() ? "no settings in it" : probe.reason;
             }
@@ -415,7 +430,7 @@ bool SettingsStore::PreviousGenerationUsable(const fs::path& dir, const OpenOpti
     }
     sqlite3_extended_result_codes(db, 1);
     const Probe probe = Examine(db);
-    previous._db = db;
+    previous._sql->db = db;
     previous._path = bak;
     const bool loaded = probe.verdict == Verdict::Ready && previous.LoadAll();
     const bool usable =
@@ -455,7 +470,7 @@ bool SettingsStore::RestorePreviousGeneration(const fs::path& dir) {
 
 void SettingsStore::KeepPreviousGeneration(const fs::path& dir) {
     // An empty store has nothing worth keeping, and must not replace a generation that has.
-    if (!_db || _values.empty()) return;
+    if (!_sql->db || _values.empty()) return;
     const fs::path bak = dir / kBackupName, part = dir / "settings.db.bak-new";
     std::error_code ec;
     fs::remove(part, ec);
@@ -463,7 +478,7 @@ void SettingsStore::KeepPreviousGeneration(const fs::path& dir) {
     int rc = sqlite3_open_v2(part.c_str(), &dst, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc == SQLITE_OK) {
         sqlite3_extended_result_codes(dst, 1);
-        sqlite3_backup* b = sqlite3_backup_init(dst, "main", _db, "main");
+        sqlite3_backup* b = sqlite3_backup_init(dst, "main", _sql->db, "main");
         if (!b) {
             rc = sqlite3_errcode(dst);
         } else {
@@ -537,19 +552,19 @@ SettingsStore::OpenResult SettingsStore::OpenDatabase(const fs::path& file) {
         }
     }
 
-    _db = db;
+    _sql->db = db;
     _path = file;
     if (!PrepareStatements()) {
-        std::string reason = "preparing statements: " + ErrorText(_db, sqlite3_errcode(_db));
+        std::string reason = "preparing statements: " + ErrorText(_sql->db, sqlite3_errcode(_sql->db));
         CloseDatabase();
         db = nullptr;
         _path.clear();
         return unavailable(reason);
     }
     if (!LoadAll()) {
-        rc = sqlite3_errcode(_db);
-        std::string reason = "reading the settings: " + ErrorText(_db, rc);
-        sqlite3_db_config(_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        rc = sqlite3_errcode(_sql->db);
+        std::string reason = "reading the settings: " + ErrorText(_sql->db, rc);
+        sqlite3_db_config(_sql->db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
         CloseDatabase();
         db = nullptr;
         _path.clear();
@@ -557,8 +572,8 @@ SettingsStore::OpenResult SettingsStore::OpenDatabase(const fs::path& file) {
         return IsDamage(rc) ? damaged(reason) : unavailable(reason);
     }
     // Known good: let the last close fold the -wal back into the main file.
-    sqlite3_db_config(_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
-    if (sqlite3_db_readonly(_db, "main") == 1)
+    sqlite3_db_config(_sql->db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    if (sqlite3_db_readonly(_sql->db, "main") == 1)
         Log::Warning("settings: ", file, " can only be read; settings load but saving them will fail");
     Log::Info("settings: opened ", file, probe.verdict == Verdict::Fresh ? " (new)" : "", " with ",
               _values.size(), " keys");
@@ -566,26 +581,26 @@ SettingsStore::OpenResult SettingsStore::OpenDatabase(const fs::path& file) {
 }
 
 bool SettingsStore::PrepareStatements() {
-    return sqlite3_prepare_v3(_db, "INSERT OR REPLACE INTO kv(k, type, v) VALUES(?1, ?2, ?3)", -1,
-                              SQLITE_PREPARE_PERSISTENT, &_upsert, nullptr) == SQLITE_OK &&
-           sqlite3_prepare_v3(_db, "DELETE FROM kv WHERE k = ?1", -1, SQLITE_PREPARE_PERSISTENT, &_delete,
-                              nullptr) == SQLITE_OK &&
-           sqlite3_prepare_v3(_db, "DELETE FROM kv", -1, SQLITE_PREPARE_PERSISTENT, &_deleteAll, nullptr) ==
-               SQLITE_OK;
+    return sqlite3_prepare_v3(_sql->db, "INSERT OR REPLACE INTO kv(k, type, v) VALUES(?1, ?2, ?3)", -1,
+                              SQLITE_PREPARE_PERSISTENT, &_sql->upsert, nullptr) == SQLITE_OK &&
+           sqlite3_prepare_v3(_sql->db, "DELETE FROM kv WHERE k = ?1", -1, SQLITE_PREPARE_PERSISTENT,
+                              &_sql->remove, nullptr) == SQLITE_OK &&
+           sqlite3_prepare_v3(_sql->db, "DELETE FROM kv", -1, SQLITE_PREPARE_PERSISTENT, &_sql->removeAll,
+                              nullptr) == SQLITE_OK;
 }
 
 void SettingsStore::CloseDatabase() {
-    sqlite3_finalize(_upsert);
-    sqlite3_finalize(_delete);
-    sqlite3_finalize(_deleteAll);
-    _upsert = _delete = _deleteAll = nullptr;
-    if (_db) sqlite3_close_v2(_db);
-    _db = nullptr;
+    sqlite3_finalize(_sql->upsert);
+    sqlite3_finalize(_sql->remove);
+    sqlite3_finalize(_sql->removeAll);
+    _sql->upsert = _sql->remove = _sql->removeAll = nullptr;
+    if (_sql->db) sqlite3_close_v2(_sql->db);
+    _sql->db = nullptr;
 }
 
 bool SettingsStore::LoadAll() {
     _values.clear();
-    Statement s(_db, "SELECT k, type, v FROM kv");
+    Statement s(_sql->db, "SELECT k, type, v FROM kv");
     if (s.rc != SQLITE_OK) return false;
     int rc;
     size_t skipped = 0;
@@ -721,13 +736,13 @@ bool SettingsStore::Save() {
         ReportSaveFailure(_readOnlyReason);
         return false;
     }
-    if (!_db) {
+    if (!_sql->db) {
         _dirty.clear();
         _cleared = false;
         return true;
     }
 
-    int rc = Run(_db, "BEGIN IMMEDIATE");
+    int rc = Run(_sql->db, "BEGIN IMMEDIATE");
     auto step = [&](sqlite3_stmt* stmt) {
         if (rc != SQLITE_OK) return;
         int r = sqlite3_step(stmt);
@@ -735,33 +750,33 @@ bool SettingsStore::Save() {
         sqlite3_reset(stmt);
         sqlite3_clear_bindings(stmt);
     };
-    if (rc == SQLITE_OK && _cleared) step(_deleteAll);
+    if (rc == SQLITE_OK && _cleared) step(_sql->removeAll);
     for (const std::string& key : _dirty) {
         if (rc != SQLITE_OK) break;
         const Value* v = Find(key);
         if (!v) {
-            sqlite3_bind_text64(_delete, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
-            step(_delete);
+            sqlite3_bind_text64(_sql->remove, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
+            step(_sql->remove);
             continue;
         }
-        sqlite3_bind_text64(_upsert, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
+        sqlite3_bind_text64(_sql->upsert, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
         if (const int* i = std::get_if<int>(v)) {
-            sqlite3_bind_int(_upsert, 2, kTypeInt);
-            sqlite3_bind_int64(_upsert, 3, *i);
+            sqlite3_bind_int(_sql->upsert, 2, kTypeInt);
+            sqlite3_bind_int64(_sql->upsert, 3, *i);
         } else if (const float* f = std::get_if<float>(v)) {
-            sqlite3_bind_int(_upsert, 2, kTypeFloat);
-            sqlite3_bind_double(_upsert, 3, *f);
+            sqlite3_bind_int(_sql->upsert, 2, kTypeFloat);
+            sqlite3_bind_double(_sql->upsert, 3, *f);
         } else {
             const std::string& s = std::get<std::string>(*v);
-            sqlite3_bind_int(_upsert, 2, kTypeString);
-            sqlite3_bind_text64(_upsert, 3, s.data(), s.size(), SQLITE_STATIC, SQLITE_UTF8);
+            sqlite3_bind_int(_sql->upsert, 2, kTypeString);
+            sqlite3_bind_text64(_sql->upsert, 3, s.data(), s.size(), SQLITE_STATIC, SQLITE_UTF8);
         }
-        step(_upsert);
+        step(_sql->upsert);
     }
-    if (rc == SQLITE_OK) rc = Run(_db, "COMMIT");
+    if (rc == SQLITE_OK) rc = Run(_sql->db, "COMMIT");
     if (rc != SQLITE_OK) {
-        std::string reason = ErrorText(_db, rc);
-        if (!sqlite3_get_autocommit(_db)) Run(_db, "ROLLBACK");
+        std::string reason = ErrorText(_sql->db, rc);
+        if (!sqlite3_get_autocommit(_sql->db)) Run(_sql->db, "ROLLBACK");
         Log::Error("settings: saving ", _dirty.size() + (_cleared ? 1 : 0), " changes to ", _path,
                    " failed: ", reason, "; they stay in memory for the next save");
         ReportSaveFailure(reason);
@@ -783,11 +798,11 @@ void SettingsStore::ReportSaveFailure(const std::string& reason) {
 }
 
 bool SettingsStore::IntegrityCheck() {
-    if (!_db) return true;
+    if (!_sql->db) return true;
     std::vector<std::string> lines;
-    int rc = QueryTexts(_db, "PRAGMA integrity_check", lines);
+    int rc = QueryTexts(_sql->db, "PRAGMA integrity_check", lines);
     if (rc != SQLITE_OK) {
-        Log::Error("settings: integrity_check of ", _path, " failed: ", ErrorText(_db, rc));
+        Log::Error("settings: integrity_check of ", _path, " failed: ", ErrorText(_sql->db, rc));
         return false;
     }
     if (lines.size() == 1 && lines[0] == "ok") return true;

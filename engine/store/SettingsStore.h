@@ -35,9 +35,6 @@
 #include <variant>
 #include <vector>
 
-struct sqlite3;
-struct sqlite3_stmt;
-
 namespace engine {
 
 class SettingsStore {
@@ -107,7 +104,7 @@ public:
 
     // The database file, or empty for a store in memory.
     const std::filesystem::path& path() const { return _path; }
-    bool isPersistent() const { return _db != nullptr; }
+    bool isPersistent() const;
     // Opened read-only (another process owns the directory, or the disk takes no writes):
     // changes stay in memory. Each Save() of the directory's owner tries the file again and
     // writes them once the disk takes writes; a store that is not the owner never saves.
@@ -125,7 +122,9 @@ private:
 
     enum class OpenResult { Opened, Damaged, Unavailable };
 
-    SettingsStore() = default;
+    struct Connection;
+
+    SettingsStore();
     OpenResult OpenDatabase(const std::filesystem::path& file);
     void OpenReadOnly(const std::filesystem::path& file, const std::string& reason);
     // Reads the keys of file from a private copy; false with the reason when that fails.
@@ -152,10 +151,9 @@ private:
     bool _reportedReadOnlySave = false;
     bool _saveFailing = false;
     std::uint64_t _commits = 0;
-    sqlite3* _db = nullptr;
-    sqlite3_stmt* _upsert = nullptr;
-    sqlite3_stmt* _delete = nullptr;
-    sqlite3_stmt* _deleteAll = nullptr;
+    // The database connection and its prepared statements, kept out of this header so that no
+    // user of the store sees SQLite.
+    std::unique_ptr<Connection> _sql;
 
     std::map<std::string, Value, std::less<>> _values;
     // Keys set or deleted since the last save; _cleared when DeleteAll came first.

@@ -53,7 +53,9 @@ RectTransform* Canvas::rectTransform() const {
 void Canvas::setSortingOrder(int order) {
     if (order == _sortingOrder) return;
     _sortingOrder = order;
-    if (isActiveAndEnabled()) {
+    // Only a canvas that is drawing re-registers: one set up before its OnEnable (a scene being
+    // built) registers once, there, and would otherwise leave a second drawer behind.
+    if (_drawer) {
         // Re-registering puts it last among equal orders, as the render system does with drawers.
         DetachDrawer();
         AttachDrawer();

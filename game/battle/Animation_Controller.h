@@ -1,8 +1,13 @@
 #pragma once
 // The animation front of a unit: idle, run, attack and death. It drives the unit's animator
 // (trigger "SetIdle", integer "State" 1 run / 2 attack, trigger "Death") once the unit's model
-// carries one; a toy model without an animator keeps its pose.
+// carries one, and tells it of every shot (trigger "Fire": the recoil); a unit without an
+// animator (a headless battle draws nothing) keeps only the last state asked for.
 #include "engine/core/Behaviour.h"
+
+namespace engine {
+class Animator;
+}
 
 namespace toyfront {
 
@@ -10,13 +15,19 @@ class Animation_Controller : public engine::Behaviour {
 public:
     enum class AnimState { Idle = 0, Run = 1, Attack = 2, Death = 3 };
 
-    // What was asked for last (for tests and the animator hook-up).
+    engine::Animator* anim = nullptr;  // found when the component is enabled
+
+    // What was asked for last (for tests and units without an animator).
     AnimState lastState() const { return _last; }
 
-    void SetIdleAnimation() { _last = AnimState::Idle; }
-    void SetRunAnimation() { _last = AnimState::Run; }
-    void SetAttackAnimation() { _last = AnimState::Attack; }
-    void SetDeathAnimation() { _last = AnimState::Death; }
+    void OnEnable() override;
+
+    void SetIdleAnimation();
+    void SetRunAnimation();
+    void SetAttackAnimation();
+    void SetDeathAnimation();
+    // One shot left the muzzle (the weapon calls this).
+    void SetFireAnimation();
 
 private:
     AnimState _last = AnimState::Idle;

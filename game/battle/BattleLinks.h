@@ -79,6 +79,8 @@ public:
         virtual void SetRewardText(int /*reward*/) {}
         virtual void SetWinSideText(const std::string& /*text*/, bool /*show*/) {}
         virtual void HideGameMenu() {}
+        // Shows or hides the on-screen joystick that pans the camera.
+        virtual void SetActiveCameraControlJoystick(bool /*value*/) {}
     };
 
     // The placement by touch of the open spawn zone.

@@ -169,8 +169,8 @@ void Bot::ApplyDelayedArmor(float value, int sourceTeam) {
 void Bot::DestroyBot() {
     _destroyed = true;
     if (destroyExplosion)
-        engine::Object::Instantiate(*destroyExplosion, transform()->position(),
-                                    engine::Quaternion::identity());
+        tempExplosionGO = engine::Object::Instantiate(*destroyExplosion, transform()->position(),
+                                                      engine::Quaternion::identity());
     if (BotController* s = Spawner()) s->RemoveBot(this, teamId);
     target.reset();
     if (changeLayer) changeLayer->Change(engine::LayerMask::NameToLayer("DestroyedBot"));

@@ -44,6 +44,7 @@ public:
     Weapon* weapon = nullptr;
     // Effect copied into the scene where the unit dies.
     const engine::Template* destroyExplosion = nullptr;
+    engine::Ref<engine::GameObject> tempExplosionGO;  // the death effect copy, once dead
     engine::NavMeshAgent* agent = nullptr;
     ChangeLayer* changeLayer = nullptr;
     bool isPlane = false;

@@ -11,6 +11,7 @@
 #include "game/battle/GameController.h"
 #include "game/profile/BattleLimits.h"
 #include "game/profile/PlayerData.h"
+#include "game/scenes/SkinLook.h"
 
 namespace toyfront {
 
@@ -121,6 +122,8 @@ Bot* BotController::SpawnBot(TeamInfo& team, int side, bool /*isToPlayer*/, int 
     if (unit->botType == BotType::Tank && unit->agent && team.startPlace)
         unit->agent->Warp(team.startPlace->position());
     team.AddBot(unit);
+    // The player's army wears the skin chosen in the skin shop.
+    if (teamId == 0) SkinLook::Apply(copy);
     unit->teamId = teamId;
     unit->idInCountry = v;
     unit->SetStartParams(info.startParams);

@@ -36,6 +36,8 @@ void Bullet::Awake() {
     const int pick = engine::Random::Range(0, static_cast<int>(explosions.size()));
     if (const engine::Template* t = explosions[static_cast<std::size_t>(pick)]) {
         engine::GameObject* effect = engine::Object::Instantiate(*t);
+        for (engine::ParticleSystem* ps : effect->GetComponentsInChildren<engine::ParticleSystem>(true))
+            tempExplosionParticles.emplace_back(ps);
         effect->SetActive(false);
         tempExplosionGO = effect;
     }
@@ -142,6 +144,8 @@ void Bullet::Deactivate() {
     if (engine::GameObject* effect = tempExplosionGO.get()) {
         effect->SetActive(true);
         effect->transform()->setPosition(transform()->position());
+        for (auto& ref : tempExplosionParticles)
+            if (engine::ParticleSystem* ps = ref.get()) ps->Emit(emitRate);
     }
     gameObject()->SetActive(false);
 }

@@ -11,6 +11,7 @@
 #include "engine/core/Template.h"
 #include "engine/math/Vector3.h"
 #include "engine/physics/RaycastHit.h"
+#include "engine/render/ParticleSystem.h"
 #include "game/profile/AttackType.h"
 
 namespace engine {
@@ -41,6 +42,8 @@ public:
     float f = 0.f;
     engine::Vector3 forwardDirection;
     engine::Ref<engine::GameObject> tempExplosionGO;
+    // The effect copy's particle systems, collected once; each is told to emit emitRate.
+    std::vector<engine::Ref<engine::ParticleSystem>> tempExplosionParticles;
 
     // Schedules the projectile's return and the enemy's damage for the same moment.
     void DamagetTarget(Bot* enemyBot, float destroyTime);

@@ -6,7 +6,6 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/audio/SoundSynth.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
@@ -14,13 +13,13 @@
 #include "game/battle/AudioManager.h"
 #include "game/battle/BKMusic.h"
 #include "game/battle/RadioChatterSynth.h"
+#include "game/battle/SoundSynth.h"
 
 namespace toyfront {
 
 using engine::AudioClip;
 using engine::AudioSource;
 using engine::GameObject;
-using engine::SoundKind;
 
 namespace {
 
@@ -103,7 +102,7 @@ const std::vector<std::shared_ptr<AudioClip>>& AllClips() {
             for (auto& [kind, clip] : made)
                 if (kind == r.kind) source = clip;
             if (!source) {
-                source = engine::SoundSynth::Make(r.kind);
+                source = SoundSynth::Make(r.kind);
                 if (!source) continue;  // logged by the synthesizer
                 made.emplace_back(r.kind, source);
             }

@@ -1,6 +1,6 @@
 #pragma once
 // Every sound of the game and the two sound players as the scenes place them. The clips are
-// synthesized (engine SoundSynth kinds, a few pitched variants of them, and the radio chatter
+// synthesized (SoundSynth kinds, a few pitched variants of them, and the radio chatter
 // lines) and registered at "Sounds/<clip name>"; the sound managers look clips up by those names.
 //
 //   SoundLibrary::CreateAudioManager();   // in each scene that wants the classic sounds

@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/tween/TransformTweens.h"
+#include "game/battle/Animation_Controller.h"
 #include "game/battle/Bot.h"
 #include "game/battle/Bullet.h"
 #include "game/battle/DestroyObject.h"
@@ -27,6 +28,7 @@ void ForEachBullet(GunWithObjectPooling* pool, Fn fn) {
 
 void Weapon::Awake() {
     pool = GetComponent<GunWithObjectPooling>();
+    _anim = GetComponent<Animation_Controller>();
     if (!fireEffectGO || !weaponEndTransform) return;
     engine::GameObject* effect = engine::Object::Instantiate(*fireEffectGO, weaponEndTransform);
     effect->transform()->setLocalPosition(Vector3::zero());
@@ -34,6 +36,9 @@ void Weapon::Awake() {
     if (isNeedGetDelay)
         if (auto* hide = effect->GetComponent<DestroyObject>())
             if (Bot* bot = GetComponent<Bot>()) hide->delay = bot->reload - 0.05f;
+    tempExplosionParticles.clear();
+    for (engine::ParticleSystem* ps : effect->GetComponentsInChildren<engine::ParticleSystem>(true))
+        tempExplosionParticles.emplace_back(ps);
     effect->SetActive(false);
     tempExplosionGO = effect;
 }
@@ -80,7 +85,12 @@ void Weapon::RotateTurretToTarget(engine::Transform* target, float duration) {
 }
 
 void Weapon::Fire(engine::Transform* /*target*/) {
-    if (engine::GameObject* effect = tempExplosionGO.get()) effect->SetActive(true);
+    if (engine::GameObject* effect = tempExplosionGO.get()) {
+        effect->SetActive(true);
+        for (auto& ref : tempExplosionParticles)
+            if (engine::ParticleSystem* ps = ref.get()) ps->Emit(emitRate);
+    }
+    if (_anim) _anim->SetFireAnimation();
     if (pool) pool->Shoot(weaponEndTransform);
 }
 

@@ -2,10 +2,13 @@
 // Every unit fires through its Weapon: it turns a turret and then a barrel towards the target
 // with two tweens, shows a muzzle effect and launches a projectile from the pool on the same
 // object.
+#include <vector>
+
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Template.h"
 #include "engine/math/Vector3.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/tween/Tween.h"
 #include "game/profile/BotType.h"
 
@@ -16,6 +19,7 @@ class Transform;
 
 namespace toyfront {
 
+class Animation_Controller;
 class GunWithObjectPooling;
 
 class Weapon : public engine::Behaviour {
@@ -34,6 +38,8 @@ public:
     engine::Vector3 tempV3;
     engine::Vector3 tempV3_0;
     engine::Ref<engine::GameObject> tempExplosionGO;
+    // The effect copy's particle systems, collected once; each is told to emit emitRate.
+    std::vector<engine::Ref<engine::ParticleSystem>> tempExplosionParticles;
     engine::Vector3 fireEffectRotation{90.f, 0.f, 0.f};
     float angleAroundAxis = 0.f;
 
@@ -46,6 +52,9 @@ public:
     void Fire(engine::Transform* target);
 
     void Awake() override;
+
+private:
+    Animation_Controller* _anim = nullptr;
 };
 
 }  // namespace toyfront

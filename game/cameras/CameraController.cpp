@@ -128,9 +128,7 @@ void CameraController::MoveCameraToFirstObsevPosition() {
             if (orbit) me->TweenOrbitDistance(orbit->maxDist - 10.f, half);
         })
         .OnComplete([] {
-            // The battle menus' camera joystick (SetActiveCameraControlJoystick) would be shown
-            // here; the menus do not offer that switch to the camera yet.
-            engine::Log::Debug("CameraController: observation move done");
+            if (BattleLinks::menus) BattleLinks::menus->SetActiveCameraControlJoystick(true);
         });
 }
 

@@ -56,7 +56,8 @@ public:
     engine::Coroutine MoveCamera(engine::Vector3 startPosition, float delaySeconds,
                                  bool isNeedActivateChooseMenu);
     // Glides the look target to the ground seen from the start placement and zooms out to
-    // maxDist - 10 (offered for a scene control; nothing in the battle calls it).
+    // maxDist - 10, then shows the battle menus' camera joystick (offered for a scene control;
+    // nothing in the battle calls it).
     void MoveCameraToFirstObsevPosition();
 
     // The pan switch the battle controller flips (cameraMove.isCanMove).

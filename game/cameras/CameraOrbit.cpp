@@ -5,6 +5,7 @@
 #include "engine/input/Input.h"
 #include "engine/math/Mathf.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/ui/EventSystem.h"
 
 namespace toyfront {
 
@@ -67,9 +68,11 @@ void CameraOrbit::LateUpdate() {
     curSize = Mathf::Clamp(curSize, minDist, maxDist);
 
     // The wheel comes after the clamp, so a notch may overshoot the limits for this one frame;
-    // the next frame's clamp brings the distance back.
+    // the next frame's clamp brings the distance back. A wheel turned over the interface scrolls
+    // the widget under the pointer, not the world.
     const float scroll = Input::mouseScrollDelta().y;
-    if (scroll != 0.f) distance += engine::Time::deltaTime() * (scroll * -100.f);
+    if (scroll != 0.f && !engine::EventSystem::current().IsPointerOverUI(-1))
+        distance += engine::Time::deltaTime() * (scroll * -100.f);
 
     Place(look);
 

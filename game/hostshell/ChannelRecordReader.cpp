@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "game/hostshell/HostJson.h"
+#include "game/hostshell/HostJsonParser_impl.h"
 
 namespace toyfront {
 
@@ -19,7 +20,7 @@ const json* Member(const json& record, const char* key) {
 }
 
 std::string WrongType(const char* key, const char* wanted, const json& value) {
-    return std::string("\"") + key + "\" should be " + wanted + ", not " + HostJson::TypeName(value);
+    return std::string("\"") + key + "\" should be " + wanted + ", not " + HostJsonParser::TypeName(value);
 }
 
 template <class E>
@@ -115,11 +116,11 @@ bool ReadSafeSize(const json& record, int& field, std::string& error) {
 }  // namespace
 
 bool ChannelRecordReader::Read(std::string_view text, ChannelFields& cache, std::string& error) {
-    std::optional<json> parsed = HostJson::Parse(text, kMaxRecordBytes, kMaxDepth, error);
+    std::optional<json> parsed = HostJsonParser::Parse(text, kMaxRecordBytes, kMaxDepth, error);
     if (!parsed) return false;
     const json& r = *parsed;
     if (!r.is_object()) {
-        error = std::string("the record should be a JSON object, not ") + HostJson::TypeName(r);
+        error = std::string("the record should be a JSON object, not ") + HostJsonParser::TypeName(r);
         return false;
     }
     // The order is the shell contract's: a fault stops here with the earlier fields applied.

@@ -6,6 +6,7 @@
 #include "game/hostshell/ClientIdeSystem.h"
 #include "game/hostshell/HostBridge.h"
 #include "game/hostshell/HostJson.h"
+#include "game/hostshell/HostJsonParser_impl.h"
 #include "game/hostshell/INativeAdIconView.h"
 #include "game/hostshell/INativeAdView.h"
 #include "game/hostshell/TarnADMask.h"
@@ -109,7 +110,8 @@ void ClientIdeMessage::callYSVal(const std::string& text) {
 void ClientIdeMessage::callAbPath(const std::string& paths) {
     if (!ActionAb) return;
     std::string error;
-    std::optional<nlohmann::json> parsed = HostJson::Parse(paths, HostBridge::kMaxArgumentBytes, 2, error);
+    std::optional<nlohmann::json> parsed =
+        HostJsonParser::Parse(paths, HostBridge::kMaxArgumentBytes, 2, error);
     std::vector<std::string> list;
     if (parsed && !parsed->is_array()) error = "not a JSON array";
     if (parsed && parsed->is_array()) {

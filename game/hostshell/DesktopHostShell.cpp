@@ -6,10 +6,13 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
 #include "engine/platform/Application.h"
 #include "game/hostshell/ChannelRecordReader.h"
 #include "game/hostshell/HeadlessHostView.h"
 #include "game/hostshell/HostJson.h"
+#include "game/hostshell/HostJsonParser_impl.h"
+#include "game/hostshell/NativeAdPicture.h"
 #include "game/hostshell/TarnOperate.h"
 #include "game/hostshell/TarnelNaviteAdData.h"
 #include "game/panels/LanguageManager.h"
@@ -62,6 +65,8 @@ std::filesystem::path DesktopHostShell::DefaultHostDir() {
 DesktopHostShell::DesktopHostShell(Config config, std::unique_ptr<DesktopHostView> view)
     : _config(std::move(config)), _view(std::move(view)), _random(_config.seed) {
     if (!_view) _view = std::make_unique<HeadlessHostView>();
+    // The house advert's pictures ("host-picture:NAME" in native.json).
+    NativeAdPicture::localFolder = _config.hostDir / "pictures";
     _view->closeAdvert = [this] { CloseAdvert(); };
     _view->closePrivacy = [this] { ClosePrivacyText(); };
     LoadFiles();
@@ -75,7 +80,7 @@ void DesktopHostShell::LoadFiles() {
         std::string error;
         if (ChannelRecordReader::Read(*channel, scratch, error)) {
             _channel = *channel;
-            std::optional<nlohmann::json> parsed = HostJson::Parse(
+            std::optional<nlohmann::json> parsed = HostJsonParser::Parse(
                 *channel, ChannelRecordReader::kMaxRecordBytes, ChannelRecordReader::kMaxDepth, error);
             const auto it = parsed->find("operateChance");
             if (it != parsed->end()) {
@@ -108,6 +113,10 @@ void DesktopHostShell::Call(const std::string& op, const std::string& parameter)
         }
     } else if (op == "ADShowAlert") {
         _view->ShowToast(parameter, _config.toastSeconds);
+    } else if (op == "onReady") {
+        // An Android host brings up its privacy prompt at launch; so does this one. The game's
+        // consent screen skips it when the player agreed in an earlier run.
+        _answers.Push({{}, "callSHowPP", "show"});
     } else if (op == "onChannelInfo") {
         _answers.Push({{}, "callChannel", _channel});
     } else if (op == "YinSiZhengCe") {
@@ -163,7 +172,14 @@ void DesktopHostShell::FinishAdvert(bool watched) {
 }
 
 void DesktopHostShell::Poll(std::vector<HostMessage>& out) {
-    if (engine::Runtime::TryCurrent()) Advance(engine::Time::unscaledDeltaTime());
+    if (engine::Runtime::TryCurrent()) {
+        Advance(engine::Time::unscaledDeltaTime());
+        // The two promotions on demand, as the host would offer them.
+        if (engine::Input::GetKeyDown(engine::KeyCode::F7))
+            _answers.Push({{}, "callAcceptOperate", TarnOperate::RP});
+        if (engine::Input::GetKeyDown(engine::KeyCode::F8))
+            _answers.Push({{}, "callAcceptOperate", TarnOperate::LBR});
+    }
     _answers.TakeDue(out);
 }
 

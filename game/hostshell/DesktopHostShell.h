@@ -4,15 +4,19 @@
 //                                       real time): watched to the end answers callMsg, closed
 //                                       early (CloseAdvert) answers callFail
 //   "ADShowAlert"                       a toast
+//   "onReady"                           callSHowPP "show": the privacy consent at launch
 //   "onChannelInfo"                     callChannel with content/host/channel.json
 //   "YinSiZhengCe"                      the privacy text on screen
 //   "YinSiZhengCeVal"                   callYSVal with content/host/privacy.txt ("-1" without it)
 //   "ADShowQuit"                        quits the game
 //   "onLogout"                          a log line and a toast
-//   "ADShowNative" / "TestADShowNative" callNaviteData with content/host/native.json, if present
+//   "ADShowNative" / "TestADShowNative" callNaviteData with content/host/native.json, if present;
+//                                       its pictures "host-picture:NAME" come from
+//                                       content/host/pictures
 //   "onReqOperate"                      callAcceptOperate with one of the two promotions, at the
 //                                       chance "operateChance" (0..1) of channel.json
 //   "onAbPath"                          callAbPath with an empty list
+// Keys F7 and F8 offer the "Random props" and "Lucky bag rain" promotions (callAcceptOperate).
 // Vibrations, advert reports and the rest are logged. Answers reach the game a frame later at
 // the earliest. A request for a video while one is showing joins it: each request is answered
 // once, all with the outcome of the advert on screen.

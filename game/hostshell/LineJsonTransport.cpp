@@ -14,6 +14,7 @@
 
 #include "engine/core/Log.h"
 #include "game/hostshell/HostJson.h"
+#include "game/hostshell/HostJsonParser_impl.h"
 
 namespace toyfront {
 
@@ -69,14 +70,14 @@ std::unique_ptr<LineJsonTransport> LineJsonTransport::ConnectUnix(const std::str
 }
 
 std::string LineJsonTransport::EncodeCall(const std::string& operation, const std::string& parameter) {
-    return HostJson::Dump(json{{"call", operation}, {"parameter", parameter}});
+    return HostJsonParser::Dump(json{{"call", operation}, {"parameter", parameter}});
 }
 
 bool LineJsonTransport::DecodeMessage(const std::string& line, HostMessage& out, std::string& error) {
-    std::optional<json> parsed = HostJson::Parse(line, kMaxLineBytes, 2, error, kMaxLineValues);
+    std::optional<json> parsed = HostJsonParser::Parse(line, kMaxLineBytes, 2, error, kMaxLineValues);
     if (!parsed) return false;
     if (!parsed->is_object()) {
-        error = std::string("a line should be a JSON object, not ") + HostJson::TypeName(*parsed);
+        error = std::string("a line should be a JSON object, not ") + HostJsonParser::TypeName(*parsed);
         return false;
     }
     HostMessage m;
@@ -86,7 +87,7 @@ bool LineJsonTransport::DecodeMessage(const std::string& line, HostMessage& out,
         const auto it = parsed->find(key);
         if (it == parsed->end() || it->is_null()) continue;
         if (!it->is_string()) {
-            error = std::string("\"") + key + "\" should be a string, not " + HostJson::TypeName(*it);
+            error = std::string("\"") + key + "\" should be a string, not " + HostJsonParser::TypeName(*it);
             return false;
         }
         *field = it->get<std::string>();

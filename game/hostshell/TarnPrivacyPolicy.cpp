@@ -1,6 +1,7 @@
 #include "game/hostshell/TarnPrivacyPolicy.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/platform/Screen.h"
 #include "engine/store/Settings.h"
@@ -21,16 +22,39 @@ void TarnPrivacyPolicy::FitScaler(engine::CanvasScaler& s, int screenWidth, int 
     }
 }
 
+bool TarnPrivacyPolicy::consentGiven() {
+    return engine::Settings::GetString(kConsentKey) == kAgreed;
+}
+
+bool TarnPrivacyPolicy::viewShown() const {
+    const engine::GameObject* v = view.get();
+    return v && v->activeSelf();
+}
+
 void TarnPrivacyPolicy::Start() {
-    if (engine::GameObject* v = view.get()) v->SetActive(false);
+    // The host's answer may have come in before this first frame; a view it showed stays.
+    if (!_answered)
+        if (engine::GameObject* v = view.get()) v->SetActive(false);
     engine::CanvasScaler* s = scaler.get();
     if (!s) s = GetComponentInParent<engine::CanvasScaler>(true);
     if (s) FitScaler(*s, engine::Screen::width(), engine::Screen::height());
-    openGame();
+    if (consentGiven()) {
+        openGame();
+        return;
+    }
+    StartCoroutine(WaitForHost());
+}
+
+engine::Coroutine TarnPrivacyPolicy::WaitForHost() {
+    co_await engine::WaitForSecondsRealtime{kHostAnswerSeconds};
+    if (_answered || _opened) co_return;
+    engine::Log::Warning("privacy consent: no answer from the host shell; showing the consent");
+    showPPScene();
 }
 
 void TarnPrivacyPolicy::showPPScene() {
-    if (engine::Settings::GetString(kConsentKey) == kAgreed) {
+    _answered = true;
+    if (consentGiven()) {
         openGame();
         return;
     }
@@ -38,7 +62,14 @@ void TarnPrivacyPolicy::showPPScene() {
 }
 
 void TarnPrivacyPolicy::openGame() {
-    engine::SceneManager::LoadScene(kGameSceneIndex);
+    _answered = true;
+    if (_opened) return;
+    _opened = true;
+    if (engine::GameObject* v = view.get()) v->SetActive(false);
+    if (openAction)
+        openAction();
+    else
+        engine::SceneManager::LoadScene(kGameSceneIndex);
 }
 
 void TarnPrivacyPolicy::onEnter() {

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "game/hostshell/HostJson.h"
+#include "game/hostshell/HostJsonParser_impl.h"
 
 namespace toyfront {
 
@@ -91,7 +92,7 @@ private:
         return false;
     }
     void Fail(const char* key, const char* wanted, const json& got) {
-        Problem(key, std::string("should be ") + wanted + ", not " + HostJson::TypeName(got));
+        Problem(key, std::string("should be ") + wanted + ", not " + HostJsonParser::TypeName(got));
     }
     void Problem(const char* key, const std::string& what) {
         if (ok()) _error = PathOf(key) + " " + what;
@@ -122,10 +123,10 @@ void ReadItem(const json& o, const std::string& path, TarnelNaviteAdItem& item, 
 
 std::optional<TarnelNaviteAdData> TarnelNaviteAdData::FromJson(std::string_view text, std::string& error) {
     error.clear();
-    std::optional<json> parsed = HostJson::Parse(text, kMaxRecordBytes, kMaxDepth, error);
+    std::optional<json> parsed = HostJsonParser::Parse(text, kMaxRecordBytes, kMaxDepth, error);
     if (!parsed) return std::nullopt;
     if (!parsed->is_object()) {
-        error = std::string("the record should be a JSON object, not ") + HostJson::TypeName(*parsed);
+        error = std::string("the record should be a JSON object, not ") + HostJsonParser::TypeName(*parsed);
         return std::nullopt;
     }
     TarnelNaviteAdData d;
@@ -140,7 +141,7 @@ std::optional<TarnelNaviteAdData> TarnelNaviteAdData::FromJson(std::string_view 
             const json& e = (*list)[i];
             const std::string path = "$.adList[" + std::to_string(i) + "]";
             if (!e.is_object()) {
-                error = path + " should be an object, not " + HostJson::TypeName(e);
+                error = path + " should be an object, not " + HostJsonParser::TypeName(e);
                 break;
             }
             ReadItem(e, path, d.adList.emplace_back(), error);

@@ -9,6 +9,7 @@
 #include "game/hostshell/ClientIdeSystem.h"
 #include "game/panels/BrawnManager.h"
 #include "game/panels/ButtonScaler.h"
+#include "game/panels/MainPanel.h"
 #include "game/panels/PanelSound.h"
 #include "game/panels/PanelTemplates.h"
 #include "game/panels/UIManager.h"
@@ -53,8 +54,8 @@ void BrawnPanel::GetBrawn() {
                                      return;
                                  }
                                  BrawnManager::Instance().AddBrawns(kVideoReward);
-                                 // The home panel's stamina text is refreshed here, through
-                                 // GetPanel<MainPanel>().ChangeBrawn(), once the home panel exists.
+                                 if (MainPanel* home = UIManager::Instance().GetPanel<MainPanel>())
+                                     home->ChangeBrawn();
                                  UIManager::Instance().HidePanel<BrawnPanel>();
                                  AdShow::AdAlert("恭喜成功领取10体力!",
                                                  "Congratulations on successfully get 10 brawns!");

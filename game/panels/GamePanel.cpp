@@ -24,6 +24,7 @@
 #include "game/panels/LanguageNameTable.h"
 #include "game/panels/PanelSound.h"
 #include "game/panels/PanelTemplates.h"
+#include "game/panels/PausePanel.h"
 #include "game/panels/SoldierEnitty.h"
 #include "game/panels/UIManager.h"
 #include "game/profile/PlayerData.h"
@@ -72,10 +73,12 @@ void SetText(const engine::Ref<engine::Text>& text, std::string value) {
 
 // The card picture of a unit type: its avatar resource, or a code-drawn token when the content
 // has none (a star for the hero card).
-void ShowAvatar(engine::Image* icon, const std::string& path, bool hero) {
+// The unit's portrait, dimmed while the remaining points cannot pay for it.
+void ShowAvatar(engine::Image* icon, const std::string& path, bool hero, bool affordable) {
     if (!icon) return;
     if (engine::Sprite* sprite = path.empty() ? nullptr : engine::Resources::Find<engine::Sprite>(path)) {
         icon->setSprite(sprite);
+        icon->setColor(affordable ? Color(1, 1, 1, 1) : Color(0.55f, 0.55f, 0.55f, 0.6f));
         return;
     }
     icon->setSprite(hero ? engine::SpriteFactory::Icon(engine::IconKind::Star, 96)
@@ -108,7 +111,10 @@ std::string GamePanel::FloatText(float value) {
 void GamePanel::Init() {
     if (engine::Button* pause = pauseBtn.get()) {
         pause->onClick += [] {
-            if (showPausePanel) showPausePanel();
+            if (showPausePanel)
+                showPausePanel();
+            else
+                UIManager::Instance().ShowPanel<PausePanel>();
             PanelSound::Play(PanelSound::kButton);
         };
     }
@@ -177,8 +183,12 @@ void GamePanel::UpdateInfo() {
         const bool hero = i == cards - 1;
         SetText(card->nameText,
                 (hero ? AdShow::AdFanYi("英雄 ", "Hero ") : std::string()) + LanguageEnToCh(v.name));
-        ShowAvatar(card->avatarIcon.get(), v.avatarSprite, hero);
+        // Cards the remaining points cannot pay for look spent: a dimmed portrait, the cost in red.
+        const bool affordable = v.pointsCost <= cost;
+        ShowAvatar(card->avatarIcon.get(), v.avatarSprite, hero, affordable);
         SetText(card->costText, Points(v.pointsCost));
+        if (engine::Text* price = card->costText.get())
+            price->setColor(affordable ? Color(0.16f, 0.16f, 0.18f, 1) : Color(0.78f, 0.12f, 0.1f, 1));
         auto param = [&v](std::size_t index) {
             const float p = index < v.startParams.size() ? v.startParams[index] : 0.f;
             const int u = index < v.upgrades.size() ? v.upgrades[index] : 0;
@@ -267,23 +277,42 @@ const Color kStartGreen(0.27f, 0.72f, 0.36f, 1);
 const Color kCardFace(0.93f, 0.9f, 0.8f, 1);
 const Color kInk(0.16f, 0.16f, 0.18f, 1);
 
-engine::RectTransform* AnchorTop(GameObject* go) {
+// Pins a control laid out from the frame's centre (position in reference units) to the point of
+// the frame at anchor (0..1 on each axis), keeping where it sits on the 1280 x 720 reference. A
+// control pinned to an edge moves with that edge when the safe-area inset narrows the frame.
+engine::RectTransform* Pin(GameObject* go, Vector2 anchor) {
     auto* rt = engine::RectTransform::Require(go);
     const Vector2 size = rt->sizeDelta(), position = rt->anchoredPosition();
-    rt->setAnchorMin({0.5f, 1});
-    rt->setAnchorMax({0.5f, 1});
+    rt->setAnchorMin(anchor);
+    rt->setAnchorMax(anchor);
     rt->setSizeDelta(size);
-    rt->setAnchoredPosition(position);
+    rt->setAnchoredPosition(position + Vector2((0.5f - anchor.x) * PanelTemplates::kReferenceWidth,
+                                               (0.5f - anchor.y) * PanelTemplates::kReferenceHeight));
     return rt;
 }
 
-engine::RectTransform* AnchorBottom(GameObject* go) {
+// Positions below are from the frame's centre.
+engine::RectTransform* AnchorTop(GameObject* go) {
+    return Pin(go, {0.5f, 1});
+}
+engine::RectTransform* AnchorTopLeft(GameObject* go) {
+    return Pin(go, {0, 1});
+}
+engine::RectTransform* AnchorTopRight(GameObject* go) {
+    return Pin(go, {1, 1});
+}
+engine::RectTransform* AnchorBottomRight(GameObject* go) {
+    return Pin(go, {1, 0});
+}
+// Along the whole bottom edge, keeping the side margins: the strip narrows with the inset.
+engine::RectTransform* StretchAlongBottom(GameObject* go) {
     auto* rt = engine::RectTransform::Require(go);
     const Vector2 size = rt->sizeDelta(), position = rt->anchoredPosition();
-    rt->setAnchorMin({0.5f, 0});
-    rt->setAnchorMax({0.5f, 0});
-    rt->setSizeDelta(size);
-    rt->setAnchoredPosition(position);
+    const float margin = (PanelTemplates::kReferenceWidth - size.x) / 2;
+    rt->setAnchorMin({0, 0});
+    rt->setAnchorMax({1, 0});
+    rt->setSizeDelta({-2 * margin, size.y});
+    rt->setAnchoredPosition({position.x, position.y + PanelTemplates::kReferenceHeight / 2});
     return rt;
 }
 
@@ -323,7 +352,7 @@ SoldierEnitty* BuildCard(engine::Transform* parent, int id, Vector2 position) {
     card->selectedMark = mark->gameObject();
 
     auto* avatar =
-        PanelTemplates::AddChild(t, "Avatar", Vector2(0, 56), Vector2(60, 60))->AddComponent<engine::Image>();
+        PanelTemplates::AddChild(t, "Avatar", Vector2(0, 58), Vector2(68, 68))->AddComponent<engine::Image>();
     avatar->setColor(id == GamePanel::kCardCount - 1 ? Color(0.95f, 0.7f, 0.15f, 1)
                                                      : Color(0.45f, 0.55f, 0.35f, 1));
     avatar->setPreserveAspect(true);
@@ -370,27 +399,27 @@ void GamePanel::BuildTemplate(GameObject& root) {
 
     // Pause, top left.
     engine::Button* pause =
-        PanelTemplates::AddButton(form, "PauseBtn", Vector2(-580, -50), Vector2(72, 72), kPanelBlue);
-    AnchorTop(pause->gameObject());
+        PanelTemplates::AddButton(form, "PauseBtn", Vector2(-580, 310), Vector2(72, 72), kPanelBlue);
+    AnchorTopLeft(pause->gameObject());
     AddIcon(pause->transform(), engine::IconKind::Pause, Vector2(40, 40));
     panel->pauseBtn = pause;
 
     // Points, top right.
     engine::Image* points =
-        PanelTemplates::AddBox(form, "Points", Vector2(530, -50), Vector2(190, 64), kPanelBlue, 18);
-    AnchorTop(points->gameObject());
+        PanelTemplates::AddBox(form, "Points", Vector2(540, 310), Vector2(170, 64), kPanelBlue, 18);
+    AnchorTopRight(points->gameObject());
     points->setRaycastTarget(false);
-    panel->pointsCount = AddValue(points->transform(), "PointsCount", Vector2(0, 0), Vector2(180, 60), 30,
+    panel->pointsCount = AddValue(points->transform(), "PointsCount", Vector2(0, 0), Vector2(164, 60), 30,
                                   Color(1, 0.9f, 0.4f, 1));
 
     // Health bar, top centre: team 0's share in blue over team 1's red.
-    GameObject* bar = PanelTemplates::AddChild(form, "AllHealthSlider", Vector2(0, -40), Vector2(520, 30));
+    GameObject* bar = PanelTemplates::AddChild(form, "AllHealthSlider", Vector2(0, 320), Vector2(480, 30));
     AnchorTop(bar);
     engine::Image* back =
-        PanelTemplates::AddBox(bar->transform(), "Background", Vector2(0, 0), Vector2(520, 30), kTeam1, 12);
+        PanelTemplates::AddBox(bar->transform(), "Background", Vector2(0, 0), Vector2(480, 30), kTeam1, 12);
     back->setRaycastTarget(false);
     GameObject* fillArea =
-        PanelTemplates::AddChild(bar->transform(), "Fill Area", Vector2(0, 0), Vector2(520, 30));
+        PanelTemplates::AddChild(bar->transform(), "Fill Area", Vector2(0, 0), Vector2(480, 30));
     engine::Image* fill =
         PanelTemplates::AddBox(fillArea->transform(), "Fill", Vector2(0, 0), Vector2(0, 0), kTeam0, 12);
     fill->setRaycastTarget(false);
@@ -400,14 +429,14 @@ void GamePanel::BuildTemplate(GameObject& root) {
     slider->setTransition(engine::Selectable::Transition::None);
     slider->setValue(0.5f);
     panel->allHealthSlider = slider;
-    engine::Image* split = PanelTemplates::AddBox(bar->transform(), "Frame", Vector2(0, 0), Vector2(526, 36),
+    engine::Image* split = PanelTemplates::AddBox(bar->transform(), "Frame", Vector2(0, 0), Vector2(486, 36),
                                                   Color(1, 1, 1, 0.9f), 14);
     split->setSprite(engine::SpriteFactory::RoundedRect(14, 3));
     split->setRaycastTarget(false);
 
     // The listed side's name with the arrows either side, below the bar.
     engine::Image* nameBox =
-        PanelTemplates::AddBox(form, "Country", Vector2(0, -92), Vector2(300, 46), kPanelBlue, 14);
+        PanelTemplates::AddBox(form, "Country", Vector2(0, 268), Vector2(300, 46), kPanelBlue, 14);
     AnchorTop(nameBox->gameObject());
     nameBox->setRaycastTarget(false);
     panel->countryNameText =
@@ -425,7 +454,7 @@ void GamePanel::BuildTemplate(GameObject& root) {
     };
     for (const auto& a : arrows) {
         engine::Button* b =
-            PanelTemplates::AddButton(form, a.name, Vector2(a.x, -92), Vector2(56, 46), kPanelBlue);
+            PanelTemplates::AddButton(form, a.name, Vector2(a.x, 268), Vector2(56, 46), kPanelBlue);
         AnchorTop(b->gameObject());
         AddIcon(b->transform(), a.icon, Vector2(32, 32));
         const int turn = a.turn;
@@ -437,11 +466,19 @@ void GamePanel::BuildTemplate(GameObject& root) {
 
     // The unit list along the bottom edge.
     GameObject* view =
-        PanelTemplates::AddChild(form, "SelectSoldierView", Vector2(0, 112), Vector2(1240, 214));
-    AnchorBottom(view);
+        PanelTemplates::AddChild(form, "SelectSoldierView", Vector2(0, -248), Vector2(1240, 214));
+    StretchAlongBottom(view);
     panel->selectSoldierView = view;
     engine::Image* viewport = PanelTemplates::AddBox(view->transform(), "Viewport", Vector2(0, 0),
                                                      Vector2(1240, 214), kPanelBlue, 20);
+    {
+        // The viewport fills the strip, so it narrows with it.
+        auto* vr = viewport->rectTransform();
+        vr->setAnchorMin({0, 0});
+        vr->setAnchorMax({1, 1});
+        vr->setSizeDelta({0, 0});
+        vr->setAnchoredPosition({0, 0});
+    }
     viewport->gameObject()->AddComponent<engine::Mask>();
     GameObject* content = PanelTemplates::AddChild(viewport->transform(), "Content", Vector2(0, 0),
                                                    Vector2(12 + kCardCount * 160.f, 214));
@@ -462,8 +499,8 @@ void GamePanel::BuildTemplate(GameObject& root) {
 
     // Start, above the right end of the list.
     engine::Button* start =
-        PanelTemplates::AddButton(form, "StartBattleBtn", Vector2(500, 262), Vector2(220, 72), kStartGreen);
-    AnchorBottom(start->gameObject());
+        PanelTemplates::AddButton(form, "StartBattleBtn", Vector2(500, -98), Vector2(220, 72), kStartGreen);
+    AnchorBottomRight(start->gameObject());
     PanelTemplates::AddLabel(start->transform(), "Label", Vector2(0, 0), Vector2(200, 64), "开始战斗",
                              "START", 32);
     panel->startBattleBtn = start;

@@ -63,8 +63,7 @@ public:
     // The listed side, set by UpdateInfo (null before it).
     const Country* tempC = nullptr;
 
-    // Opens the pause panel; the pause panel sets this once it exists. Until then the pause
-    // button only clicks.
+    // Replaces what the pause button opens (tests); unset, it opens the pause panel.
     static inline std::function<void()> showPausePanel;
 
     // Wires the buttons, takes the budget, finds the scene's start-up component and, in a

@@ -8,7 +8,7 @@ namespace toyfront {
 
 namespace {
 
-bool Parse(const nlohmann::json& root, const std::string& displayName, LanguageNameTable& out,
+bool Parse(const ContentDocument& root, const std::string& displayName, LanguageNameTable& out,
            std::string& error) {
     try {
         ContentReader r(displayName, "$", root);

@@ -16,7 +16,15 @@
 #include "game/panels/BasePanel.h"
 #include "game/panels/BrawnPanel.h"
 #include "game/panels/GamePanel.h"
+#include "game/panels/GetCoinsPanel.h"
 #include "game/panels/LanguageTextComponent.h"
+#include "game/panels/LostPanel.h"
+#include "game/panels/MenuPanelTemplates.h"
+#include "game/panels/PausePanel.h"
+#include "game/panels/RateUsPanel.h"
+#include "game/panels/RewardPanels.h"
+#include "game/panels/TipsPanel.h"
+#include "game/panels/WinPanel.h"
 
 namespace toyfront {
 
@@ -39,8 +47,20 @@ void Stretch(RectTransform* rt) {
 void PanelTemplates::Register() {
     engine::Resources::Register<engine::Template>(kCanvasPath,
                                                   std::make_shared<engine::Template>("Canvas", &BuildCanvas));
+    RegisterBattlePanels();
     RegisterPanel("BrawnPanel", &BrawnPanel::BuildTemplate);
     RegisterPanel("GamePanel", &GamePanel::BuildTemplate);
+    MenuPanelTemplates::Register();
+    RewardPanels::Register();
+}
+
+void PanelTemplates::RegisterBattlePanels() {
+    RegisterPanel("WinPanel", &WinPanel::BuildTemplate);
+    RegisterPanel("LostPanel", &LostPanel::BuildTemplate);
+    RegisterPanel("PausePanel", &PausePanel::BuildTemplate);
+    RegisterPanel("TipsPanel", &TipsPanel::BuildTemplate);
+    RegisterPanel("GetCoinsPanel", &GetCoinsPanel::BuildTemplate);
+    RegisterPanel("RateUsPanel", &RateUsPanel::BuildTemplate);
 }
 
 void PanelTemplates::RegisterPanel(const std::string& name, void (*builder)(GameObject& root)) {

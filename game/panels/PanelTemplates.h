@@ -29,6 +29,8 @@ public:
 
     // Registers the canvas and every panel template in the current runtime's resources.
     static void Register();
+    // The panels over a battle: result, pause, reward notices and the rate-us dialog.
+    static void RegisterBattlePanels();
     // Registers one template at path, named name, built by builder (active copies).
     static void RegisterPanel(const std::string& name, void (*builder)(engine::GameObject& root));
 

@@ -112,6 +112,25 @@ void UIManager::Hide(const std::string& key) {
     });
 }
 
+bool UIManager::HasTemplate(const std::string& key) {
+    return engine::Resources::Has<engine::Template>("UI/" + key);
+}
+
+BasePanel* UIManager::ShowPanel(const std::string& key) {
+    BasePanel* panel = Live(key);
+    if (panel) {
+        Log::Info("显示");
+        panel->transform()->SetAsLastSibling();
+        panel->AbortHide();
+    } else {
+        if (!HasTemplate(key)) return nullptr;
+        panel = Create(key, [](engine::GameObject& go) { return go.GetComponent<BasePanel>(); });
+        if (!panel) return nullptr;
+    }
+    panel->ShowPanel();
+    return panel;
+}
+
 void UIManager::LogWrongClass(const std::string& key) {
     Log::Error("UIManager: the panel registered as ", key, " is of another class");
 }

@@ -47,6 +47,14 @@ public:
     template <class T>
     void HidePanel();
 
+    // The same by key, for callers that cannot name the class: panels a later build adds, and
+    // the loading scenes that clear the panels of the scene left. A key without a template shows
+    // nothing (null, no error), so a button may offer a panel that this build does not have.
+    BasePanel* ShowPanel(const std::string& key);
+    void HidePanel(const std::string& key) { Hide(key); }
+    // Whether "UI/<key>" is a registered template.
+    static bool HasTemplate(const std::string& key);
+
     // The key of a panel class: its name without namespaces ("BrawnPanel").
     template <class T>
     static const std::string& PanelKey() {

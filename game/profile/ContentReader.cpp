@@ -2,9 +2,10 @@
 
 #include <cmath>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "game/profile/JsonTreeParser.h"
+#include "game/profile/JsonTreeParser_impl.h"
 
 namespace toyfront {
 
@@ -53,17 +54,34 @@ bool ToInt(const json& j, long long& out) {
     }
     return false;
 }
+
+// The value a reader stands on (its _node).
+const json& J(const void* node) {
+    return *static_cast<const json*>(node);
+}
 }  // namespace
 
-json ContentReader::ParseText(const std::string& text, const std::string& displayName) {
+struct ContentDocument::Tree {
+    json root;
+};
+
+ContentDocument::ContentDocument(std::unique_ptr<Tree> tree) : _tree(std::move(tree)) {}
+ContentDocument::ContentDocument(ContentDocument&&) noexcept = default;
+ContentDocument& ContentDocument::operator=(ContentDocument&&) noexcept = default;
+ContentDocument::~ContentDocument() = default;
+
+ContentReader::ContentReader(std::string file, std::string path, const ContentDocument& document)
+    : ContentReader(std::move(file), std::move(path), static_cast<const void*>(&document._tree->root)) {}
+
+ContentDocument ContentReader::ParseText(const std::string& text, const std::string& displayName) {
     json result;
     JsonTreeParser::Failure failure;
     if (!JsonTreeParser::Parse(text, kMaxDepth, result, failure))
         throw ContentError(displayName + ": " + failure.path + ": " + failure.problem);
-    return result;
+    return ContentDocument(std::make_unique<ContentDocument::Tree>(ContentDocument::Tree{std::move(result)}));
 }
 
-json ContentReader::ParseFile(const std::filesystem::path& file, const std::string& displayName) {
+ContentDocument ContentReader::ParseFile(const std::filesystem::path& file, const std::string& displayName) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec)) throw ContentError(displayName + ": $: file not found");
     const auto size = std::filesystem::file_size(file, ec);
@@ -83,8 +101,12 @@ void ContentReader::Fail(const std::string& problem) const {
 }
 
 void ContentReader::ExpectObject(std::initializer_list<const char*> allowed) const {
-    if (!_node->is_object()) Fail("expected an object, got " + TypeName(*_node));
-    for (auto it = _node->begin(); it != _node->end(); ++it) {
+    ExpectObject(std::vector<const char*>(allowed));
+}
+
+void ContentReader::ExpectObject(const std::vector<const char*>& allowed) const {
+    if (!J(_node).is_object()) Fail("expected an object, got " + TypeName(J(_node)));
+    for (auto it = J(_node).begin(); it != J(_node).end(); ++it) {
         const std::string& k = it.key();
         if (!k.empty() && k[0] == '_') continue;
         bool known = false;
@@ -93,30 +115,30 @@ void ContentReader::ExpectObject(std::initializer_list<const char*> allowed) con
                 known = true;
                 break;
             }
-        if (!known) ContentReader(_file, _path + "." + k, it.value()).Fail("unknown field");
+        if (!known) ContentReader(_file, _path + "." + k, &it.value()).Fail("unknown field");
     }
 }
 
 bool ContentReader::Has(const char* key) const {
-    return _node->is_object() && _node->contains(key);
+    return J(_node).is_object() && J(_node).contains(key);
 }
 
 ContentReader ContentReader::Child(const char* key) const {
-    if (!_node->is_object()) Fail("expected an object, got " + TypeName(*_node));
-    auto it = _node->find(key);
-    if (it == _node->end()) Fail(std::string("missing field \"") + key + "\"");
-    return ContentReader(_file, _path + "." + key, *it);
+    if (!J(_node).is_object()) Fail("expected an object, got " + TypeName(J(_node)));
+    auto it = J(_node).find(key);
+    if (it == J(_node).end()) Fail(std::string("missing field \"") + key + "\"");
+    return ContentReader(_file, _path + "." + key, &*it);
 }
 
 std::size_t ContentReader::ArraySize() const {
-    if (!_node->is_array()) Fail("expected an array, got " + TypeName(*_node));
-    return _node->size();
+    if (!J(_node).is_array()) Fail("expected an array, got " + TypeName(J(_node)));
+    return J(_node).size();
 }
 
 ContentReader ContentReader::Element(std::size_t index) const {
-    if (!_node->is_array()) Fail("expected an array, got " + TypeName(*_node));
-    if (index >= _node->size()) Fail("has no element " + std::to_string(index));
-    return ContentReader(_file, _path + "[" + std::to_string(index) + "]", (*_node)[index]);
+    if (!J(_node).is_array()) Fail("expected an array, got " + TypeName(J(_node)));
+    if (index >= J(_node).size()) Fail("has no element " + std::to_string(index));
+    return ContentReader(_file, _path + "[" + std::to_string(index) + "]", &J(_node)[index]);
 }
 
 std::vector<ContentReader> ContentReader::Elements(std::size_t minCount, std::size_t maxCount) const {
@@ -135,7 +157,7 @@ std::vector<ContentReader> ContentReader::Elements(std::size_t minCount, std::si
 
 int ContentReader::AsInt(int min, int max) const {
     long long v = 0;
-    if (!ToInt(*_node, v)) Fail("expected an integer, got " + Describe(*_node));
+    if (!ToInt(J(_node), v)) Fail("expected an integer, got " + Describe(J(_node)));
     if (v < min || v > max)
         Fail("expected an integer from " + std::to_string(min) + " to " + std::to_string(max) + ", got " +
              std::to_string(v));
@@ -143,8 +165,8 @@ int ContentReader::AsInt(int min, int max) const {
 }
 
 float ContentReader::AsFloat(float min, float max) const {
-    if (!_node->is_number()) Fail("expected a number, got " + Describe(*_node));
-    const double d = _node->get<double>();
+    if (!J(_node).is_number()) Fail("expected a number, got " + Describe(J(_node)));
+    const double d = J(_node).get<double>();
     if (!std::isfinite(d) || d < min || d > max)
         Fail("expected a number from " + FormatNumber(min) + " to " + FormatNumber(max) + ", got " +
              FormatNumber(d));
@@ -152,8 +174,8 @@ float ContentReader::AsFloat(float min, float max) const {
 }
 
 std::string ContentReader::AsString(bool allowEmpty) const {
-    if (!_node->is_string()) Fail("expected a string, got " + Describe(*_node));
-    std::string s = _node->get<std::string>();
+    if (!J(_node).is_string()) Fail("expected a string, got " + Describe(J(_node)));
+    std::string s = J(_node).get<std::string>();
     if (!allowEmpty && s.empty()) Fail("must not be empty");
     return s;
 }
@@ -172,8 +194,8 @@ float ContentReader::Float(const char* key, float min, float max, float defaultV
 }
 bool ContentReader::Bool(const char* key) const {
     ContentReader c = Child(key);
-    if (!c.node().is_boolean()) c.Fail("expected true or false, got " + Describe(c.node()));
-    return c.node().get<bool>();
+    if (!J(c._node).is_boolean()) c.Fail("expected true or false, got " + Describe(J(c._node)));
+    return J(c._node).get<bool>();
 }
 bool ContentReader::Bool(const char* key, bool defaultValue) const {
     return Has(key) ? Bool(key) : defaultValue;

@@ -2,10 +2,12 @@
 // Typed, path-tracking reads from a parsed content file. Every read checks the JSON type itself
 // (nlohmann's value(key, default) throws on a type mismatch and gives no path), and a failed
 // check throws ContentError naming the file, the JSON path and the problem, which the loader
-// turns into one clean error for the whole start-up.
+// turns into one clean error for the whole start-up. The JSON library stays in the .cpp: a
+// parsed file is a ContentDocument, read only through a ContentReader.
+#include <cstdint>
 #include <filesystem>
 #include <initializer_list>
-#include <nlohmann/json.hpp>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -17,6 +19,21 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// One parsed content file; the tree behind it is opaque outside ContentReader.cpp. Keep it alive
+// while readers of it are in use: they point into it.
+class ContentDocument {
+public:
+    ContentDocument(ContentDocument&&) noexcept;
+    ContentDocument& operator=(ContentDocument&&) noexcept;
+    ~ContentDocument();
+
+private:
+    friend class ContentReader;
+    struct Tree;
+    explicit ContentDocument(std::unique_ptr<Tree> tree);
+    std::unique_ptr<Tree> _tree;
+};
+
 class ContentReader {
 public:
     // Deepest nesting a content file may use; deeper files are refused while parsing.
@@ -24,20 +41,20 @@ public:
     // Largest content file read, bytes.
     static constexpr std::uintmax_t kMaxFileBytes = 8u << 20;
 
-    ContentReader(std::string file, std::string path, const nlohmann::json& node)
-        : _file(std::move(file)), _path(std::move(path)), _node(&node) {}
+    // A reader of the document's top-level value; path is how messages name it (usually "$").
+    ContentReader(std::string file, std::string path, const ContentDocument& document);
 
     // Reads and parses a file with the depth limit; throws ContentError on any problem.
-    static nlohmann::json ParseFile(const std::filesystem::path& file, const std::string& displayName);
-    static nlohmann::json ParseText(const std::string& text, const std::string& displayName);
+    static ContentDocument ParseFile(const std::filesystem::path& file, const std::string& displayName);
+    static ContentDocument ParseText(const std::string& text, const std::string& displayName);
 
     const std::string& path() const { return _path; }
-    const nlohmann::json& node() const { return *_node; }
     [[noreturn]] void Fail(const std::string& problem) const;
 
     // The node must be an object whose keys are all in `allowed` (keys starting with '_' are
     // comments and always allowed).
     void ExpectObject(std::initializer_list<const char*> allowed) const;
+    void ExpectObject(const std::vector<const char*>& allowed) const;
     bool Has(const char* key) const;
     ContentReader Child(const char* key) const;  // required member
     ContentReader Element(std::size_t index) const;
@@ -63,9 +80,13 @@ public:
     std::string AsString(bool allowEmpty = false) const;
 
 private:
+    // node is a value inside a ContentDocument's tree.
+    ContentReader(std::string file, std::string path, const void* node)
+        : _file(std::move(file)), _path(std::move(path)), _node(node) {}
+
     std::string _file;
     std::string _path;
-    const nlohmann::json* _node;
+    const void* _node;
 };
 
 }  // namespace toyfront

@@ -10,8 +10,6 @@ namespace toyfront {
 
 namespace {
 
-using nlohmann::json;
-
 const std::vector<std::string> kKinds = {"None", "Tank", "Plane", "Artillery"};
 const std::vector<std::string> kSounds = {"Pistol", "PP",     "Rifle",  "Auto",    "Deagle", "Grenade",
                                           "FTH",    "Hammer", "Rocket", "Shotgun", "Sniper", "Minigun"};
@@ -174,7 +172,7 @@ void ReadMissions(const ContentReader& root, GameContent& c, const std::vector<i
     }
 }
 
-bool LoadParsed(const json& game, const json& sides, const json& missions,
+bool LoadParsed(const ContentDocument& game, const ContentDocument& sides, const ContentDocument& missions,
                 const std::vector<int>& battleFields, GameContent& out, std::string& error) {
     try {
         GameContent c;
@@ -194,9 +192,9 @@ bool LoadParsed(const json& game, const json& sides, const json& missions,
 bool GameContent::Load(const std::filesystem::path& dir, const std::vector<int>& battleFields,
                        GameContent& out, std::string& error) {
     try {
-        const json game = ContentReader::ParseFile(dir / kGameFile, kGameFile);
-        const json sides = ContentReader::ParseFile(dir / kSidesFile, kSidesFile);
-        const json missions = ContentReader::ParseFile(dir / kMissionsFile, kMissionsFile);
+        const ContentDocument game = ContentReader::ParseFile(dir / kGameFile, kGameFile);
+        const ContentDocument sides = ContentReader::ParseFile(dir / kSidesFile, kSidesFile);
+        const ContentDocument missions = ContentReader::ParseFile(dir / kMissionsFile, kMissionsFile);
         if (!LoadParsed(game, sides, missions, battleFields, out, error)) {
             error = (dir / "").string() + error;
             return false;

@@ -1,10 +1,10 @@
-#include "game/profile/JsonTreeParser.h"
-
 #include <algorithm>
 #include <exception>
 #include <optional>
 #include <utility>
 #include <vector>
+
+#include "game/profile/JsonTreeParser_impl.h"
 
 namespace toyfront {
 

@@ -2,6 +2,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
+#include "game/achievements/AchievementController.h"
+#include "game/achievements/PoppupController.h"
 #include "game/battle/BotController.h"
 #include "game/battle/DayTimeState.h"
 #include "game/battle/GameController.h"
@@ -10,9 +12,12 @@
 #include "game/battle/SpawnSelectedBot.h"
 #include "game/battle/WorldTouchInput.h"
 #include "game/cameras/BattleCameraRig.h"
+#include "game/menus/BattleMenus.h"
 #include "game/panels/GameScene.h"
 #include "game/scenes/BattleScenery.h"
 #include "game/scenes/BattleScreen.h"
+#include "game/scenes/PortraitAtlas.h"
+#include "game/scenes/PortraitStudio.h"
 #include "game/scenes/TestLocation.h"
 
 namespace toyfront {
@@ -35,6 +40,9 @@ void BattleScene::Register() {
 }
 
 void BattleScene::Build() {
+    // The cards' portraits are photographed once, the first time a battle is drawn.
+    if (options().playable && !PortraitAtlas::built())
+        GameObject::Create("PortraitStudio")->AddComponent<PortraitStudio>();
     GameObject* camera = GameObject::Create("Main Camera");
     camera->setTag("MainCamera");
     camera->transform()->setPosition(Vector3(0.f, 40.f, -100.f));
@@ -47,7 +55,10 @@ void BattleScene::Build() {
 
     // The start-up component before the controller: it links the battle HUD, which the controller
     // already calls while it wakes.
-    GameObject::Create("GameScene")->AddComponent<GameScene>();
+    auto* gameScene = GameObject::Create("GameScene")->AddComponent<GameScene>();
+    // The battle menus, where the run has the panel layer they open: the battle hands them its
+    // result, and the camera joystick is theirs.
+    if (BattleMenus::Available()) BattleMenus::Build(gameScene);
 
     GameObject* bullets = GameObject::Create("Bullets");
 
@@ -66,6 +77,10 @@ void BattleScene::Build() {
     GameObject* placement = GameObject::Create("Placement");
     placement->AddComponent<WorldTouchInput>();
     placement->AddComponent<PlacementDevControls>();
+
+    // The achievements count the battle's events; a completion shows on the run's pop-up.
+    GameObject::Create("AchievementController")->AddComponent<AchievementController>();
+    PoppupController::Ensure();
 
     if (options().playable) {
         auto* screen = GameObject::Create("BattleScreen")->AddComponent<BattleScreen>();

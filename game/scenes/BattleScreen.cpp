@@ -11,7 +11,9 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/battle/BotController.h"
 #include "game/battle/GameController.h"
+#include "game/profile/PlayerData.h"
 
 namespace toyfront {
 
@@ -71,7 +73,20 @@ void BattleScreen::Update() {
     }
     _elapsed += engine::Time::deltaTime();
     GameController* gc = GameController::instance;
-    if (autoStart && !_started && gc && !gc->isStartBattle && _elapsed >= autoStartAfter) {
+    PlayerData* pd = PlayerData::instance;
+    if (!autoStart || _started || !gc || gc->isStartBattle || !pd) return;
+    if (pd->gameType == GameType::Sandbox) {
+        // A sandbox battle has no opening move: both armies are filled as the computer fills its
+        // own, then the placement steps are confirmed one after the other, which starts it.
+        _started = true;
+        BotController* spawner = gc->botController;
+        if (spawner && spawner->teamsInfos.size() >= 2) {
+            spawner->SpawnRandomBots(spawner->teamsInfos[0], pd->selectedCountry, true, 0);
+            spawner->SpawnRandomBots(spawner->teamsInfos[1], pd->enemyCountry, false, 1);
+        }
+        for (int step = 0; step < gc->countSandboxPoints && !gc->isStartBattle; ++step)
+            gc->GoToNextSandboxPoint();
+    } else if (_elapsed >= autoStartAfter) {
         _started = true;
         gc->StartBattle();
     }

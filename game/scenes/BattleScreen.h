@@ -20,7 +20,8 @@ public:
     // The director's opening move: a 2 s wait and a 6 s glide.
     static constexpr float kOpeningMoveSeconds = 8.f;
 
-    // Start the battle by itself (game time after the scene started), if nobody did.
+    // Start the battle by itself (game time after the scene started), if nobody did. A sandbox
+    // battle has no opening move: both armies are filled at once and the battle starts.
     bool autoStart = false;
     float autoStartAfter = kOpeningMoveSeconds + 0.5f;
 

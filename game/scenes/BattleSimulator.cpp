@@ -18,8 +18,10 @@
 #include "game/profile/BattleLimits.h"
 #include "game/profile/ContentReader.h"
 #include "game/profile/PlayerData.h"
+#include "game/scenes/BattleChoice.h"
 #include "game/scenes/BattleScene.h"
 #include "game/scenes/GameSetup.h"
+#include "game/scenes/UnitLookRenderer.h"
 
 namespace toyfront {
 
@@ -98,7 +100,7 @@ void BattleSimulator::PlaceLikeComputerArmy(int team, int side, int budget) {
 bool BattleSimulator::ReadArmyFile(const std::string& path, std::vector<PlacedUnit>& out,
                                    std::string& error) {
     try {
-        const nlohmann::json j = ContentReader::ParseFile(path, path);
+        const ContentDocument j = ContentReader::ParseFile(path, path);
         ContentReader root(path, "$", j);
         out.clear();
         // Two full teams at most; a longer list is refused before any entry is read.
@@ -125,23 +127,8 @@ bool BattleSimulator::ReadArmyFile(const std::string& path, std::vector<PlacedUn
 
 bool BattleSimulator::Run(const SimulationSettings& s, SimulationResult& result, std::string& error) {
     const GameContent& content = GameSetup::content();
-    const int sides = static_cast<int>(content.sides.size());
-    if (s.side < 0 || s.side >= sides) {
-        error = "--side must be from 0 to " + std::to_string(sides - 1);
-        return false;
-    }
-    if (s.enemy < 0 || s.enemy >= sides) {
-        error = "--enemy must be from 0 to " + std::to_string(sides - 1);
-        return false;
-    }
-    if (s.mode == GameType::Deafult && s.enemy == s.side) {
-        error = "--enemy must differ from --side in a campaign battle";
-        return false;
-    }
-    if (s.mission < 0 || s.mission >= content.allBattlesCount) {
-        error = "--mission must be from 0 to " + std::to_string(content.allBattlesCount - 1);
-        return false;
-    }
+    const BattleChoice choice{.mode = s.mode, .side = s.side, .enemy = s.enemy, .mission = s.mission};
+    if (!choice.Validate(content, "--", error)) return false;
     if (s.points && (*s.points < 1 || *s.points > BattleLimits::kMaxPointsBudget)) {
         error = "--points must be from 1 to " + std::to_string(BattleLimits::kMaxPointsBudget) +
                 " (larger armies than that cannot fight in time)";
@@ -186,15 +173,13 @@ bool BattleSimulator::Run(const SimulationSettings& s, SimulationResult& result,
     engine::Random::InitState(s.seed);
     engine::Runtime rt;
     rt.setFrameSeconds(s.frameSeconds);
+    if (s.withLooks) UnitLookRenderer::Enable();
     PlayerData* pd = GameSetup::Install();
     if (!pd) {
         error = "the profile store could not be created";
         return false;
     }
-    pd->gameType = s.mode;
-    pd->selectedCountry = s.side;
-    pd->enemyCountry = s.enemy;
-    pd->selectedBattleId = s.mission;
+    choice.WriteTo(*pd);
     if (s.points) pd->pointsToBots = *s.points;
     const long long expBefore = TotalExperience(*pd);
 

@@ -34,6 +34,9 @@ struct SimulationSettings {
     // step) is a multiple of a few frames, and a batch of battles runs three times faster than
     // at the window's 60.
     float frameSeconds = 0.05f;
+    // Builds every unit with its looks (models, animators, effects) as a window does, without
+    // drawing: a drawn battle must play exactly like this headless one.
+    bool withLooks = false;
 };
 
 struct TeamResult {

@@ -4,18 +4,9 @@
 // chosen in the profile before "GameScene" loads.
 #include <string>
 
-#include "game/profile/GameType.h"
+#include "game/scenes/BattleChoice.h"
 
 namespace toyfront {
-
-struct BattleChoice {
-    GameType mode = GameType::Deafult;
-    int side = 0;
-    int enemy = 1;
-    int mission = 0;
-    // Fill both armies by themselves and start once the camera's opening move has ended.
-    bool autoPlace = false;
-};
 
 class BattleStart {
 public:
@@ -23,6 +14,8 @@ public:
     // GameContent::FindDirectory), registers the templates and the battle scene and turns on the
     // drawing of toys. False with a one-line error.
     static bool Register(const std::string& contentDir, std::string& error);
+    // After Register: false with a one-line error for a choice the content cannot serve.
+    static bool Check(const BattleChoice& choice, std::string& error);
     // With the settings store in use: creates the profile store and writes the choice into it.
     // False with a one-line error for a choice the content cannot serve.
     static bool Choose(const BattleChoice& choice, std::string& error);

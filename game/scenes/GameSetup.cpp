@@ -7,8 +7,11 @@
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Template.h"
+#include "game/achievements/AchievementContent.h"
+#include "game/achievements/AchievementsData.h"
 #include "game/profile/PlayerData.h"
 #include "game/scenes/BattleScene.h"
+#include "game/scenes/ClassicMenuScene.h"
 #include "game/scenes/UnitTemplates.h"
 
 namespace toyfront {
@@ -18,12 +21,24 @@ std::optional<GameContent>& Loaded() {
     static std::optional<GameContent> c;
     return c;
 }
+AchievementContent& Achievements() {
+    static AchievementContent a;
+    return a;
+}
+// The achievement list of the profile store in use; replaced with every new store.
+std::unique_ptr<AchievementsData>& CurrentAchievements() {
+    static std::unique_ptr<AchievementsData> a;
+    return a;
+}
 }  // namespace
 
 bool GameSetup::LoadContent(const std::filesystem::path& dir, std::string& error) {
     GameContent c;
     if (!GameContent::Load(dir, BattleScene::BattleFieldCounts(), c, error)) return false;
+    AchievementContent a;
+    if (!AchievementContent::Load(dir, static_cast<int>(c.sides.size()), a, error)) return false;
     Loaded() = std::move(c);
+    Achievements() = std::move(a);
     return true;
 }
 
@@ -42,14 +57,19 @@ const GameContent& GameSetup::content() {
 void GameSetup::RegisterTemplatesAndScenes() {
     UnitTemplates::Register(content());
     BattleScene::Register();
+    ClassicMenuScene::Register();
 }
 
 PlayerData* GameSetup::CreateProfileStore() {
     if (PlayerData::instance) return PlayerData::instance;
     const GameContent& c = content();
+    // A fresh list for the new store: its progress is this profile's, loaded with it.
+    CurrentAchievements() = Achievements().Create();
+    AchievementsData::instance = CurrentAchievements().get();
     engine::Template profile("PlayerData", [&c](engine::GameObject& root) {
         auto* pd = root.AddComponent<PlayerData>();
         c.ApplyTo(*pd);
+        pd->achievementsData = AchievementsData::instance->SaveRecords();
         for (std::size_t s = 0; s < pd->countrys.size(); ++s)
             for (std::size_t u = 0; u < pd->countrys[s].possibleVehicles.size(); ++u)
                 pd->countrys[s].possibleVehicles[u].unitTemplate = engine::Resources::Find<engine::Template>(

@@ -46,17 +46,31 @@ public:
                                        const engine::Vector3& localPosition, const engine::Vector3& size,
                                        const engine::Color& colour,
                                        const engine::Vector3& offset = engine::Vector3::zero());
-    // An effect object (a PartLook on its root): a glowing core and, for the bigger ones, a burst
-    // of particles each time it is shown.
+    // An effect object: its particle systems. The pooled ones (muzzle flash, impact, shell burst)
+    // emit only when told (the weapon and the projectile emit their emitRate into each system);
+    // the death explosion bursts by itself each time it is created.
     static void DressEffect(engine::GameObject* root, Effect effect);
     // A unit template's root after its parts were dressed: the burnt look its wreck switches to.
     static void DressWreck(engine::GameObject* root);
+    // A new child of parent showing the named toy model (ToyModels) at the given local scale.
+    static engine::GameObject* AddModel(engine::Transform* parent, const char* name, const std::string& model,
+                                        const engine::Vector3& localPosition, const engine::Vector3& scale,
+                                        const engine::Color& colour);
+    // The toy model's near or far mesh, cached; null for an unknown name or a part that is not
+    // drawn from afar.
+    static std::shared_ptr<engine::Mesh> ModelMesh(const std::string& model, bool far);
 
     // The shared materials (created on first use in the current runtime).
     static std::shared_ptr<engine::Material> Plastic();
     static std::shared_ptr<engine::Material> Translucent();
     static std::shared_ptr<engine::Material> Glow();
     static std::shared_ptr<engine::Material> Burnt();
+    // Glowing tracers and hot shells: unlit but opaque, so every projectile batches into one draw.
+    static std::shared_ptr<engine::Material> Tracer();
+    // The charred patch a wreck or a shell leaves on the ground (opaque, batched).
+    static std::shared_ptr<engine::Material> Scorch();
+    // Square plastic chips for debris particles.
+    static std::shared_ptr<engine::Material> Debris();
     // The mesh of a part look (kind, size, offset), cached.
     static std::shared_ptr<engine::Mesh> MeshFor(PartLook::Mesh kind, const engine::Vector3& size,
                                                  const engine::Vector3& offset);
@@ -64,7 +78,7 @@ public:
 private:
     static UnitLookRenderer* Current();
     bool _enabled = false;
-    std::shared_ptr<engine::Material> _plastic, _translucent, _glow, _burnt;
+    std::shared_ptr<engine::Material> _plastic, _translucent, _glow, _burnt, _tracer, _scorch, _debris;
     std::map<std::string, std::shared_ptr<engine::Mesh>> _meshes;
 };
 

@@ -8,6 +8,10 @@
 
 #include "game/profile/GameContent.h"
 
+namespace engine {
+class GameObject;
+}
+
 namespace toyfront {
 
 class UnitTemplates {
@@ -22,6 +26,9 @@ public:
 
     // Registers every template for the content in the current runtime's resources.
     static void Register(const GameContent& content);
+    // Only the toy model of a unit type (its named parts and their looks) under root, in colour:
+    // what the unit portraits are photographed from.
+    static void BuildLook(engine::GameObject& root, const UnitTypeContent& unit, const engine::Color& colour);
 };
 
 }  // namespace toyfront

@@ -8,7 +8,7 @@
 #include "engine/physics/LayerMask.h"
 #include "game/battle/BattleField.h"
 #include "game/battle/Plane.h"
-#include "tests/battle/BattleFixture.h"
+#include "tests/support/BattleFixture.h"
 
 using namespace toyfront;
 using engine::Vector3;

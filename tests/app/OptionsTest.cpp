@@ -70,6 +70,13 @@ TEST(OptionsTest, GoodValues) {
          "host over a socket"},
         {{"--help"}, [](auto& o) { return o.help; }, "help"},
         {{"--frames", "5", "--frames", "9"}, [](auto& o) { return o.frames == 9; }, "the last one wins"},
+        {{"--scene", "GameScene", "--mode", "sandbox", "--side", "2", "--enemy", "2", "--mission", "14",
+          "--autoplace"},
+         [](auto& o) { return o.sandbox && o.side == 2 && o.enemy == 2 && o.mission == 14 && o.autoplace; },
+         "a scripted battle"},
+        {{"--scene=GameScene", "--mode=campaign"},
+         [](auto& o) { return !o.sandbox && !o.side && !o.mission && !o.autoplace; },
+         "campaign, the rest left to the defaults"},
         {{"--headless", "--frames", "3", "--seed", "42", "--screenshot", "x.png"},
          [](auto& o) { return o.headless && o.frames == 3 && o.seed == 42u && o.screenshot == "x.png"; },
          "the test run's combination"},
@@ -117,6 +124,17 @@ TEST(OptionsTest, BadValuesAndUnknownOptions) {
         {{"--host", "android"}, "--host wants desktop, pipe or pipe:SOCKET, not 'android'", "unknown host"},
         {{"--host", "pipe:"}, "--host wants", "socket without a path"},
         {{"--headless", "--windowed"}, "exclude each other", "contradiction"},
+        {{"--scene", "GameScene", "--mode", "arcade"},
+         "--mode wants campaign or sandbox, not 'arcade'",
+         "unknown mode"},
+        {{"--scene", "GameScene", "--side", "-1"},
+         "--side wants a whole number >= 0, not '-1'",
+         "negative side"},
+        {{"--scene", "GameScene", "--mission", "x"}, "--mission wants", "not a number"},
+        {{"--scene", "GameScene", "--enemy"}, "--enemy needs a value", "missing value"},
+        {{"--scene", "GameScene", "--autoplace=1"}, "--autoplace takes no value", "flag with a value"},
+        {{"--autoplace"}, "need --scene GameScene", "a battle option without the battle scene"},
+        {{"--scene", "demo", "--mission", "3"}, "need --scene GameScene", "another scene"},
     };
     for (const Row& r : rows) {
         const auto parsed = ParseOptions(r.args);
@@ -138,6 +156,7 @@ TEST(OptionsTest, ArgvFormSkipsTheProgramName) {
 TEST(OptionsTest, UsageNamesEveryOption) {
     const std::string usage = toyfront::Usage();
     for (const char* o : {"--headless", "--frames", "--data-dir", "--seed", "--lang", "--windowed", "--size",
-                          "--screenshot", "--scene", "--host", "--help", "simulate"})
+                          "--screenshot", "--scene", "--host", "--help", "simulate", "--mode", "--side",
+                          "--enemy", "--mission", "--autoplace"})
         EXPECT_NE(usage.find(o), std::string::npos) << o;
 }

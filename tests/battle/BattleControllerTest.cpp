@@ -1,6 +1,6 @@
 // The battle flow: set-up, start, the decision, the delayed result and its reward.
 #include "game/battle/BattleField.h"
-#include "tests/battle/BattleFixture.h"
+#include "tests/support/BattleFixture.h"
 
 using namespace toyfront;
 

@@ -8,7 +8,7 @@
 #include "game/battle/BattleField.h"
 #include "game/battle/DestroyObject.h"
 #include "game/battle/Weapon.h"
-#include "tests/battle/BattleFixture.h"
+#include "tests/support/BattleFixture.h"
 
 using namespace toyfront;
 using engine::Vector3;

@@ -9,7 +9,7 @@
 #include "game/battle/Weapon.h"
 #include "game/scenes/PartLook.h"
 #include "game/scenes/UnitTemplates.h"
-#include "tests/battle/BattleFixture.h"
+#include "tests/support/BattleFixture.h"
 
 using namespace toyfront;
 using engine::Quaternion;

@@ -24,6 +24,7 @@
 #include "game/scenes/BattleScene.h"
 #include "game/scenes/GameSetup.h"
 #include "tests/cameras/CameraFixture.h"
+#include "tests/support/BattleSession.h"
 
 namespace toyfront::test {
 namespace {
@@ -34,21 +35,15 @@ using engine::Vector3;
 const MaxValue kTestField{80.f, 80.f, 200.f, 20.f};
 constexpr const char* kScene = "CameraBattleScene";
 
-class BattleCameraSceneTest : public ::testing::Test {
+class BattleCameraSceneTest : public ::testing::Test, protected BattleSession {
 protected:
-    static void SetUpTestSuite() {
-        if (!GameSetup::hasContent()) {
-            std::string error;
-            ASSERT_TRUE(GameSetup::LoadContent(TOYFRONT_CONTENT_DIR, error)) << error;
-        }
-    }
+    static void SetUpTestSuite() { LoadContentOnce(); }
 
     void SetUp() override {
-        engine::Settings::Use(store.get());
+        UseStore();
         engine::Random::InitState(777);
         runtime = std::make_unique<engine::Runtime>();
-        pd = GameSetup::Install();
-        ASSERT_NE(nullptr, pd);
+        ASSERT_NE(nullptr, Install(*runtime));
         // The battle scene with the camera rig on its main camera (built after the battle
         // controller, whose Awake calls the director before the rig's own components wake).
         engine::SceneManager::RegisterScene(kScene, 90, [] {
@@ -64,19 +59,14 @@ protected:
     void TearDown() override {
         BattleLinks::hud = nullptr;
         runtime.reset();
-        engine::Settings::Use(nullptr);
+        ReleaseStore();
     }
 
     void Load(GameType mode) {
-        pd->gameType = mode;
-        pd->selectedCountry = 0;
-        pd->enemyCountry = 1;
         // Mission 15 names the backyard (location 2): the opening zoom peaks at 40 there, unlike
         // location 1's 30.
-        pd->selectedBattleId = 15;
-        engine::SceneManager::LoadScene(kScene);
-        gc = GameController::instance;
-        ASSERT_NE(nullptr, gc);
+        ASSERT_NO_FATAL_FAILURE(
+            BattleSession::Load({.mode = mode, .side = 0, .enemy = 1, .mission = 15}, kScene));
         field = gc->currentBattleField();
         ASSERT_NE(nullptr, field);
         engine::GameObject* cam = engine::GameObject::FindWithTag("MainCamera");
@@ -91,10 +81,7 @@ protected:
         while (engine::Time::timeAsDouble() < gameSeconds - 1e-6) runtime->Step(runtime->frameSeconds());
     }
 
-    std::unique_ptr<engine::SettingsStore> store = engine::SettingsStore::InMemory();
     std::unique_ptr<engine::Runtime> runtime;
-    PlayerData* pd = nullptr;
-    GameController* gc = nullptr;
     BattleField* field = nullptr;
     CameraController* director = nullptr;
     CameraMove* move = nullptr;

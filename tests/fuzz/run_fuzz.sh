@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Builds the host-record fuzz target with clang (libFuzzer, AddressSanitizer, UBSan) and runs it
-# for TOYFRONT_FUZZ_SECONDS (default 60) seconds from the seed corpus. Exits non-zero on any crash,
-# leak, sanitizer report or failed check; the input that caused it is left in the work directory.
+# for TOYFRONT_FUZZ_SECONDS seconds from the seed corpus (default 5, a smoke pass for local runs;
+# CI's .ci/run sets 60). Exits non-zero on any crash, leak, sanitizer report or failed check; the
+# input that caused it is left in the work directory.
 #   run_fuzz.sh CLANGXX SOURCE_ROOT WORK_DIR
 set -euo pipefail
 clangxx=$1 root=$2 work=$3
-seconds=${TOYFRONT_FUZZ_SECONDS:-60}
+seconds=${TOYFRONT_FUZZ_SECONDS:-5}
 mkdir -p "$work/corpus" "$work/artifacts"
 
 sources=(
@@ -13,8 +14,14 @@ sources=(
   "$root/game/hostshell/ChannelRecordReader.cpp"
   "$root/game/hostshell/TarnelNaviteAdData.cpp"
   "$root/game/hostshell/HostJson.cpp"
+  "$root/game/hostshell/HostJsonParser.cpp"
+  "$root/game/profile/JsonTreeParser.cpp"
   "$root/game/hostshell/Channel.cpp"
   "$root/game/hostshell/Platform.cpp"
+  "$root/game/hostshell/NativeAdPlan.cpp"
+  "$root/game/hostshell/IconPlacement.cpp"
+  "$root/engine/math/Vector2.cpp"
+  "$root/engine/math/Color.cpp"
 )
 binary="$work/host_record_fuzz"
 # Rebuilt only when a source or a hostshell header is newer than the binary.

@@ -39,24 +39,19 @@
 #include "game/profile/PlayerData.h"
 #include "game/scenes/BattleScene.h"
 #include "game/scenes/GameSetup.h"
+#include "tests/support/BattleSession.h"
 
 namespace toyfront::test {
 
-class HudFixture {
+class HudFixture : public BattleSession {
 public:
     // An empty scene to leave the battle for.
     static constexpr const char* kOtherScene = "Elsewhere";
 
-    static void LoadContentOnce() {
-        if (GameSetup::hasContent()) return;
-        std::string error;
-        ASSERT_TRUE(GameSetup::LoadContent(TOYFRONT_CONTENT_DIR, error)) << error;
-    }
-
     // Before the runtime: everything the battle scene expects to exist already.
     void Start(engine::Runtime& runtime, int width = 1280, int height = 720) {
         rt = &runtime;
-        engine::Settings::Use(store.get());
+        UseStore();
         engine::Random::InitState(4242);
         engine::Time::setTimeScale(1);
         LanguageManager::mLanguage = Language::English;
@@ -65,7 +60,7 @@ public:
         host = &HostBridge::Of(runtime).Use<ScriptedHost>();
         ClientIdeMessage::Create();
         PanelTemplates::Register();
-        pd = GameSetup::Install();
+        Install(runtime);
         engine::SceneManager::RegisterScene(kOtherScene, 99, [] {});
         PanelSound::player = [this](const std::string& res) { sounds.push_back(res); };
     }
@@ -75,26 +70,15 @@ public:
         LanguageManager::mLanguage = Language::English;
         engine::Time::setTimeScale(1);
     }
-    ~HudFixture() { engine::Settings::Use(nullptr); }
+    ~HudFixture() { ReleaseStore(); }
 
     // Opens the battle scene in the mode and runs its first frames (every Start, the HUD's Init).
     void Load(GameType mode, int side = 0, int enemy = 1, int mission = 0) {
-        pd->gameType = mode;
-        pd->selectedCountry = side;
-        pd->enemyCountry = enemy;
-        pd->selectedBattleId = mission;
-        engine::SceneManager::LoadScene(BattleScene::kName);
-        gc = GameController::instance;
-        ASSERT_NE(gc, nullptr);
-        bc = gc->botController;
+        ASSERT_NO_FATAL_FAILURE(
+            BattleSession::Load({.mode = mode, .side = side, .enemy = enemy, .mission = mission}));
         rt->RunFrames(2);
         hud = UIManager::Instance().GetPanel<GamePanel>();
         ASSERT_NE(hud, nullptr);
-    }
-
-    void RunSeconds(float gameSeconds) {
-        const double end = engine::Time::timeAsDouble() + gameSeconds - 1e-6;
-        while (engine::Time::timeAsDouble() < end) rt->Step(rt->frameSeconds());
     }
 
     // A unit placed by touch in the open zone: what the placement asks of the army spawner.
@@ -132,12 +116,7 @@ public:
         return hud->selectSoldierView.get() && hud->selectSoldierView.get()->activeSelf();
     }
 
-    std::unique_ptr<engine::SettingsStore> store = engine::SettingsStore::InMemory();
-    engine::Runtime* rt = nullptr;
     ScriptedHost* host = nullptr;
-    PlayerData* pd = nullptr;
-    GameController* gc = nullptr;
-    BotController* bc = nullptr;
     GamePanel* hud = nullptr;
     std::vector<std::string> sounds;
     int placed = 0;

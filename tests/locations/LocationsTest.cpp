@@ -42,6 +42,7 @@
 #include "game/scenes/GameSetup.h"
 #include "game/scenes/UnitLookRenderer.h"
 #include "game/scenes/UnitTemplates.h"
+#include "tests/support/BattleSession.h"
 
 using namespace toyfront;
 using engine::GameObject;
@@ -49,23 +50,18 @@ using engine::Vector3;
 
 namespace {
 
-class LocationsTest : public ::testing::Test {
+class LocationsTest : public ::testing::Test, protected test::BattleSession {
 protected:
-    static void SetUpTestSuite() {
-        if (!GameSetup::hasContent()) {
-            std::string error;
-            ASSERT_TRUE(GameSetup::LoadContent(TOYFRONT_CONTENT_DIR, error)) << error;
-        }
-    }
+    static void SetUpTestSuite() { LoadContentOnce(); }
+
     void SetUp() override {
-        store = engine::SettingsStore::InMemory();
-        engine::Settings::Use(store.get());
+        UseStore();
         engine::Random::InitState(11);
         runtime = std::make_unique<engine::Runtime>();
     }
     void TearDown() override {
         runtime.reset();
-        engine::Settings::Use(nullptr);
+        ReleaseStore();
         BattleScene::options() = BattleScene::Options{};
     }
 
@@ -85,16 +81,11 @@ protected:
     GameController* LoadPlayable(int mission, bool draw = false) {
         BattleScene::options().playable = true;
         if (draw) UnitLookRenderer::Enable();
-        PlayerData* pd = GameSetup::Install();
-        pd->gameType = GameType::Deafult;
-        pd->selectedCountry = 0;
-        pd->enemyCountry = 1;
-        pd->selectedBattleId = mission;
-        engine::SceneManager::LoadScene(BattleScene::kName);
-        return GameController::instance;
+        Install(*runtime);
+        Load({.mode = GameType::Deafult, .side = 0, .enemy = 1, .mission = mission});
+        return gc;
     }
 
-    std::unique_ptr<engine::SettingsStore> store;
     std::unique_ptr<engine::Runtime> runtime;
 };
 

@@ -8,7 +8,7 @@
 #include "game/battle/BattleField.h"
 #include "game/battle/PlacementDevControls.h"
 #include "game/battle/SpawnSelectedBot.h"
-#include "tests/battle/BattleFixture.h"
+#include "tests/support/BattleFixture.h"
 
 namespace toyfront::test {
 

@@ -13,7 +13,7 @@
 #include "game/panels/LanguageNameTable.h"
 #include "game/profile/BattleLimits.h"
 #include "game/profile/GameContent.h"
-#include "game/profile/JsonTreeParser.h"
+#include "game/profile/JsonTreeParser_impl.h"
 #include "game/scenes/BattleSimulator.h"
 #include "game/scenes/GameSetup.h"
 #include "tests/support/TempDir.h"

@@ -10,7 +10,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "game/battle/AudioManager.h"
 #include "game/battle/SoundLibrary.h"
-#include "tests/battle/BattleFixture.h"
+#include "tests/support/BattleFixture.h"
 
 using namespace toyfront;
 using engine::Vector3;

@@ -6,10 +6,10 @@
 #include <set>
 
 #include "SoundFixture.h"
-#include "engine/audio/SoundSynth.h"
 #include "engine/core/Log.h"
 #include "game/battle/RadioChatterSynth.h"
 #include "game/battle/SoundLibrary.h"
+#include "game/battle/SoundSynth.h"
 
 using namespace toyfront;
 using namespace toyfront::soundtest;

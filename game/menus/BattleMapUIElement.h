@@ -1,0 +1,28 @@
+#pragma once
+// One opposing side on the battle map: a tap makes it the enemy and opens the level choice at
+// the group of battles that holds the next open mission against it.
+#include "engine/core/Behaviour.h"
+#include "engine/core/Ref.h"
+
+namespace engine {
+class Button;
+class Image;
+class Text;
+}  // namespace engine
+
+namespace toyfront {
+
+class BattleMapUIElement : public engine::Behaviour {
+public:
+    int id = 0;  // element index
+    engine::Ref<engine::Button> selectButton;
+    engine::Ref<engine::Image> flagImage;
+    engine::Ref<engine::Text> progressText;
+
+    // The enemy element `element` stands for when the player plays `side` (-1: none).
+    static int EnemyOf(int side, int element);
+    void OnTap();
+    void Start() override;
+};
+
+}  // namespace toyfront

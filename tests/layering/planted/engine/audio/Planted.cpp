@@ -1,0 +1,1 @@
+#include "../../game/battle/Bot.h"

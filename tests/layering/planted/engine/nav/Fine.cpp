@@ -1,0 +1,1 @@
+#include "engine/physics/ColliderGeometry_impl.h"

@@ -1,0 +1,1 @@
+#include "engine/physics/PhysicsWorld_impl.h"

@@ -1,0 +1,2 @@
+#pragma once
+#include "game/hostshell/Json_impl.h"
