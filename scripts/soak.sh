@@ -7,17 +7,11 @@
 # share a profile take turns, which a pool of parallel runs would spend waiting).
 # Exit status 0 when every battle ended cleanly.
 set -u
-build=${1:?usage: soak.sh BUILD_DIR [BATTLES] [JOBS]}
-battles=${2:-1000}
-jobs=${3:-4}
-exe="$build/bin/toyfront"
-[ -x "$exe" ] || { echo "soak: no $exe" >&2; exit 2; }
-out=$(mktemp -d "${TMPDIR:-/tmp}/toyfront-soak-XXXXXX")
-export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}"
-export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1}"
-
-one() {
-    n=$1
+# One battle: soak.sh --one BUILD_DIR OUT_DIR N (what the pool below runs).
+if [ "${1:-}" = "--one" ]; then
+    exe="$2/bin/toyfront"
+    out=$3
+    n=$4
     mode=campaign
     [ $((n % 3)) -eq 2 ] && mode=sandbox
     side=$((n % 3))
@@ -30,15 +24,18 @@ one() {
     timeout 300 "$exe" simulate --mode $mode --side $side --enemy $enemy --mission $mission \
         --seed "$n" --max-seconds 600 --json $data >"$out/$n.out" 2>"$out/$n.err"
     echo "$n $?" >>"$out/status"
-}
-
-i=0
-while [ $i -lt "$battles" ]; do
-    one $i &
-    i=$((i + 1))
-    while [ "$(jobs -p | wc -l)" -ge "$jobs" ]; do sleep 0.05; done
-done
-wait
+    exit 0
+fi
+build=${1:?usage: soak.sh BUILD_DIR [BATTLES] [JOBS]}
+battles=${2:-1000}
+jobs=${3:-4}
+exe="$build/bin/toyfront"
+[ -x "$exe" ] || { echo "soak: no $exe" >&2; exit 2; }
+out=$(mktemp -d "${TMPDIR:-/tmp}/toyfront-soak-XXXXXX")
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}"
+export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1}"
+# At most JOBS battles at a time.
+seq 0 $((battles - 1)) | xargs -P "$jobs" -n 1 "$0" --one "$build" "$out"
 
 ran=$(wc -l <"$out/status")
 failed=$(awk '$2 != 0' "$out/status" | wc -l)
