@@ -163,7 +163,7 @@ TEST_F(UpgradesMenuTest, NamesAreTranslatedButSideNamesAreNot) {
     EXPECT_EQ(TextOf(Cell(0, 0)->paramNameText), "血量");
     EXPECT_EQ(TextOf(menu->elements[0].get()->nameText), "新兵");
     EXPECT_EQ(UpgradesMenu::LanguageEnToCh("Norse Division"), "Norse Division");
-    EXPECT_EQ(UpgradesMenu::LanguageEnToCh("Light Tank"), "Light Tank");
+    EXPECT_EQ(UpgradesMenu::LanguageEnToCh("Paratrooper"), "Paratrooper") << "a name the table lacks";
 }
 
 }  // namespace

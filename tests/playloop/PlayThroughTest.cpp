@@ -1,7 +1,7 @@
 // The road a new player travels, driven headless through the real scenes with pointer input on
 // the real buttons: consent, home, campaign, side, play, level 1, units placed through the HUD,
-// the battle started. The stamina spent on the way and the consent kept across a relaunch are
-// checked on the way.
+// the battle fought to a victory, next level, pause, home; then a relaunch on the same data finds
+// the consent kept, the stamina spent and level 2 open.
 #include <gtest/gtest.h>
 
 #include "engine/physics/BoxCollider.h"
@@ -14,10 +14,12 @@
 #include "game/panels/LevelPanel.h"
 #include "game/panels/MainPanel.h"
 #include "game/panels/PackPanel.h"
+#include "game/panels/PausePanel.h"
 #include "game/panels/SelectPanel.h"
 #include "game/panels/SelectSoldierPanel.h"
 #include "game/panels/SoldierEnitty.h"
 #include "game/panels/StartScene.h"
+#include "game/panels/WinPanel.h"
 #include "game/scenes/BattleScene.h"
 #include "tests/playloop/PlayLoopFixture.h"
 
@@ -62,7 +64,7 @@ protected:
     }
 };
 
-TEST_F(PlayThroughTest, FromTheConsentToTheFirstBattleByTouch) {
+TEST_F(PlayThroughTest, FromTheConsentThroughAVictoryToTheNextLevelAndHome) {
     // Start scene: the host brings up the consent a few frames in; the bar fills meanwhile.
     Load(StartScene::kName);
     Frames(4);
@@ -128,16 +130,76 @@ TEST_F(PlayThroughTest, FromTheConsentToTheFirstBattleByTouch) {
                                  0.5f;
     for (float f : {-0.5f, 0.f, 0.5f}) TapWorld(engine::Vector3(centre.x + f * half.x, 0.f, centre.z));
     EXPECT_EQ(gc->botController->teamsInfos[0].botsCount(), 3) << "three units placed by touch";
+    // The rest of the points on the third card, along the zone's rows.
+    Click(hud->elements[2].get()->selectBtn);
+    EXPECT_EQ(hud->selectedElementId, 2);
+    for (float fz : {-0.6f, -0.3f, 0.3f, 0.6f})
+        for (float fx : {-0.75f, -0.25f, 0.25f, 0.75f}) {
+            if (hud->cost <= 0) break;
+            TapWorld(engine::Vector3(centre.x + fx * half.x, 0.f, centre.z + fz * half.z));
+        }
+    const int placed = gc->botController->teamsInfos[0].botsCount();
+    EXPECT_GT(placed, 3);
 
     Click(hud->startBattleBtn);
     EXPECT_TRUE(gc->isStartBattle);
+
+    // The battle to its end: a victory, its panel and the reward counted up.
+    ASSERT_TRUE(Until([&] { return Live("WinPanel") || Live("LostPanel"); }, 240.f)) << "the battle ends";
+    ASSERT_TRUE(Live("WinPanel")) << placed << " units placed";
+    Seconds(1.5f);
+    WinPanel* win = Panel<WinPanel>();
+    ASSERT_NE(win, nullptr);
+    EXPECT_NE(TextOf(win->rewardText), "0") << "the reward counted up";
+    EXPECT_EQ(brawn().Levels(), 2) << "the win opens level 2";
+
+    // Next: level 2 through the loading scene, one more stamina point.
+    Click(win->nextBtn);
+    EXPECT_EQ(brawn().Brawns(), 8);
+    ASSERT_TRUE(Until([&] { return Scene() == "LoadScene"; }, 1.f));
+    ASSERT_TRUE(Until([&] { return Scene() == "GameScene"; }, 3.f));
+    EXPECT_EQ(pd->selectedBattleId, 1) << "level 2 is mission 1";
+    EXPECT_FALSE(Live("WinPanel"));
+    Seconds(0.6f);
+
+    // Pause, then home.
+    hud = Panel<GamePanel>();
+    ASSERT_NE(hud, nullptr);
+    Click(hud->pauseBtn);
+    ASSERT_TRUE(Shown("PausePanel"));
+    EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0.f);
+    Click(Panel<PausePanel>()->homeBtn);
+    ASSERT_TRUE(Until([&] { return Scene() == "MenuScene"; }, 3.f));
+    Frames(3);
+    EXPECT_FALSE(Live("GamePanel"));
+    EXPECT_FALSE(Live("PausePanel"));
 
     // A relaunch on the same data keeps the consent and the stamina.
     Relaunch();
     Load(StartScene::kName);
     ASSERT_TRUE(Until([&] { return Scene() == "MenuScene"; }, 2.f)) << "no consent the second time";
     EXPECT_EQ(engine::Settings::GetString(TarnPrivacyPolicy::kConsentKey), "Agreed");
-    EXPECT_EQ(brawn().Brawns(), 9);
+    EXPECT_EQ(brawn().Brawns(), 8);
+    // Level 2 is open in the level list after the relaunch.
+    EXPECT_EQ(brawn().Levels(), 2);
+    ASSERT_TRUE(Until([&] { return Panel<MainPanel>() != nullptr; }, 2.f)) << "home";
+    Seconds(0.6f);
+    // The starter pack, not taken, is offered again on top; the player closes it.
+    ASSERT_TRUE(Shown("PackPanel"));
+    Click(Panel<PackPanel>()->closeBtn);
+    Seconds(0.6f);
+    Click(Panel<MainPanel>()->playModeOneBtn);
+    Seconds(0.4f);
+    Click(Panel<SelectSoldierPanel>()->silderOneBtn);
+    Seconds(0.4f);
+    Click(Panel<SelectPanel>()->playBtn);
+    Seconds(0.4f);
+    levels = Panel<LevelPanel>();
+    ASSERT_NE(levels, nullptr);
+    Click(levels->levelButtons[1].get()->GetComponent<engine::Button>());
+    EXPECT_EQ(Scene(), "LoadScene") << "level 2 opens a battle";
+    ASSERT_TRUE(Until([&] { return Scene() == "GameScene"; }, 3.f));
+    EXPECT_EQ(pd->selectedBattleId, 1);
 }
 
 }  // namespace
