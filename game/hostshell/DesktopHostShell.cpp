@@ -8,12 +8,14 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Application.h"
+#include "engine/store/Settings.h"
 #include "game/hostshell/ChannelRecordReader.h"
 #include "game/hostshell/HeadlessHostView.h"
 #include "game/hostshell/HostJson.h"
 #include "game/hostshell/HostJsonParser_impl.h"
 #include "game/hostshell/NativeAdPicture.h"
 #include "game/hostshell/TarnOperate.h"
+#include "game/hostshell/TarnPrivacyPolicy.h"
 #include "game/hostshell/TarnelNaviteAdData.h"
 #include "game/panels/LanguageManager.h"
 #include "game/profile/GameContent.h"
@@ -131,7 +133,12 @@ void DesktopHostShell::Call(const std::string& op, const std::string& parameter)
         _view->ShowToast(LanguageManager::mLanguage == Language::Chinese ? "已退出登录" : "Logged out",
                          _config.toastSeconds);
     } else if (op == "ADShowNative" || op == "TestADShowNative") {
-        if (_native) _answers.Push({{}, "callNaviteData", *_native});
+        // Like a phone's host, no advert goes over the privacy prompt of a first start: a house
+        // advert waits until the player has agreed.
+        if (engine::Settings::GetString(TarnPrivacyPolicy::kConsentKey) != "Agreed")
+            Log::Info("desktop host: no native advert before the privacy consent");
+        else if (_native)
+            _answers.Push({{}, "callNaviteData", *_native});
     } else if (op == "onReqOperate") {
         if (_operateChance > 0 && std::uniform_real_distribution<float>(0.f, 1.f)(_random) < _operateChance) {
             const bool rain = std::uniform_int_distribution<int>(0, 1)(_random) == 0;

@@ -8,6 +8,7 @@
 #include "HostFixture.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/store/Settings.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/hostshell/AdShow.h"
@@ -16,6 +17,7 @@
 #include "game/hostshell/ClientIdeSystem.h"
 #include "game/hostshell/DesktopHostShell.h"
 #include "game/hostshell/HeadlessHostView.h"
+#include "game/hostshell/TarnPrivacyPolicy.h"
 #include "game/hostshell/TarnelNaviteAdData.h"
 
 namespace toyfront::test {
@@ -189,14 +191,20 @@ TEST_F(DesktopHostTest, WithoutAPrivacyFileThePolicyTextIsMinusOne) {
 TEST_F(DesktopHostTest, NativeAdvertsComeFromTheFileWhenThereIsOne) {
     struct Row {
         const char* file;  // nullptr: no file
+        bool agreed;       // the player has agreed to the privacy policy
         int answers;
         const char* why;
     } rows[] = {
-        {nullptr, 0, "no house advert"},
-        {R"({"code":200,"adList":[{"adId":"house"}]})", 2, "one answer per placement"},
-        {R"({"code":"200"})", 0, "a broken file is not served"},
+        {nullptr, true, 0, "no house advert"},
+        {R"({"code":200,"adList":[{"adId":"house"}]})", true, 2, "one answer per placement"},
+        {R"({"code":"200"})", true, 0, "a broken file is not served"},
+        {R"({"code":200,"adList":[{"adId":"house"}]})", false, 0, "nothing over the privacy prompt"},
     };
     for (const Row& r : rows) {
+        if (r.agreed)
+            engine::Settings::SetString(TarnPrivacyPolicy::kConsentKey, "Agreed");
+        else
+            engine::Settings::DeleteKey(TarnPrivacyPolicy::kConsentKey);
         HostDir d;
         if (r.file) d.Write("native.json", r.file);
         DesktopHostShell::Config config;

@@ -12,10 +12,12 @@
 #include "LocalHttpServer.h"
 #include "engine/render/ImageFile.h"
 #include "engine/render/Sprite.h"
+#include "engine/store/Settings.h"
 #include "engine/ui/Image.h"
 #include "game/hostshell/AdShow.h"
 #include "game/hostshell/DesktopHostShell.h"
 #include "game/hostshell/NativeAdPicture.h"
+#include "game/hostshell/TarnPrivacyPolicy.h"
 #include "tests/nativead/NativeAdFixture.h"
 #include "tests/support/TempDir.h"
 
@@ -178,6 +180,8 @@ TEST(NativeAdLocalPictureTest, TheDesktopHostsHouseAdvertShowsWithItsPicture) {
     (void)shell;
     ClientIdeMessage::Create();
     NativeAdViews::Install();
+    // The house advert waits for the privacy consent.
+    engine::Settings::SetString(TarnPrivacyPolicy::kConsentKey, "Agreed");
     rt.RunFrames(1);
     AdShow::AdCom();
     rt.RunFrames(3);
