@@ -86,13 +86,13 @@ PhysicsWorld::Impl::~Impl() {
         RemoveBody(*b);
         for (ColliderState* c : b->children) c->body = nullptr;
         b->children.clear();
-        Unlink(b->link);
+        Unlink(b->link, nullptr, b);
         b->world = nullptr;
         b->index = -1;
     }
     for (ColliderState* s : colliders) {
         RemoveStandalone(*s);
-        Unlink(s->link);
+        Unlink(s->link, s, nullptr);
         s->world = nullptr;
         s->index = -1;
     }
@@ -103,7 +103,7 @@ void PhysicsWorld::Impl::Register(ColliderState* s) {
     s->world = this;
     s->index = static_cast<int>(colliders.size());
     colliders.push_back(s);
-    s->link = Link(s->collider->transform());
+    s->link = Link(s->collider->transform(), s, nullptr);
     s->attachDirty = true;
     structureDirty = true;
     Touch();
@@ -117,7 +117,7 @@ void PhysicsWorld::Impl::Unregister(ColliderState* s) {
     colliders[static_cast<std::size_t>(i)] = colliders.back();
     colliders[static_cast<std::size_t>(i)]->index = i;
     colliders.pop_back();
-    Unlink(s->link);
+    Unlink(s->link, s, nullptr);
     s->world = nullptr;
     s->index = -1;
     Touch();
@@ -128,7 +128,7 @@ void PhysicsWorld::Impl::RegisterBody(BodyState* b) {
     b->world = this;
     b->index = static_cast<int>(bodies.size());
     bodies.push_back(b);
-    b->link = Link(b->rb->transform());
+    b->link = Link(b->rb->transform(), nullptr, b);
     b->dirty = true;
     MarkSubtreeDirty(b->rb->transform());
 }
@@ -146,7 +146,7 @@ void PhysicsWorld::Impl::UnregisterBody(BodyState* b) {
     bodies[static_cast<std::size_t>(i)] = bodies.back();
     bodies[static_cast<std::size_t>(i)]->index = i;
     bodies.pop_back();
-    Unlink(b->link);
+    Unlink(b->link, nullptr, b);
     b->world = nullptr;
     b->index = -1;
     if (b->rb->gameObject()) MarkSubtreeDirty(b->rb->transform());
@@ -429,7 +429,7 @@ void detail::TransformLink::OnTransformMoved() {
     world->moved.push_back(this);
 }
 
-detail::TransformLink* PhysicsWorld::Impl::Link(Transform* t) {
+detail::TransformLink* PhysicsWorld::Impl::Link(Transform* t, ColliderState* c, BodyState* b) {
     auto* link = static_cast<detail::TransformLink*>(t->watcher());
     if (!link) {
         link = new detail::TransformLink;
@@ -437,15 +437,18 @@ detail::TransformLink* PhysicsWorld::Impl::Link(Transform* t) {
         link->transform = t;
         t->setWatcher(link);
     }
-    ++link->users;
+    if (c) link->colliders.push_back(c);
+    if (b) link->body = b;
     return link;
 }
 
-void PhysicsWorld::Impl::Unlink(detail::TransformLink*& link) {
+void PhysicsWorld::Impl::Unlink(detail::TransformLink*& link, ColliderState* c, BodyState* b) {
     if (!link) return;
     detail::TransformLink* l = link;
     link = nullptr;
-    if (--l->users > 0) return;
+    if (c) std::erase(l->colliders, c);
+    if (b && l->body == b) l->body = nullptr;
+    if (!l->colliders.empty() || l->body) return;
     if (l->transform) l->transform->setWatcher(nullptr);
     l->transform = nullptr;
     // Still in the moved list: freed when the list is next drained.
@@ -543,18 +546,13 @@ void PhysicsWorld::Impl::Sync() {
         l->queued = false;
         const Transform* t = l->transform;
         if (!t) continue;
-        for (const auto& comp : t->gameObject()->components()) {
-            if (auto* c = dynamic_cast<Collider*>(comp.get())) {
-                ColliderState* s = c->state();
-                if (s->world != this) continue;
-                if (s->body)
-                    syncBodies.push_back(s->body->index);
-                else
-                    syncColliders.push_back(s->index);
-            } else if (auto* rb = dynamic_cast<Rigidbody*>(comp.get()); rb && rb->state()->world == this) {
-                syncBodies.push_back(rb->state()->index);
-            }
+        for (ColliderState* s : l->colliders) {
+            if (s->body)
+                syncBodies.push_back(s->body->index);
+            else
+                syncColliders.push_back(s->index);
         }
+        if (l->body) syncBodies.push_back(l->body->index);
     }
     moved.clear();
     retired.clear();

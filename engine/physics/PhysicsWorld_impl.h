@@ -47,8 +47,9 @@ struct ColliderState;
 // world's moved list when the transform moves, so a sync visits only what moved.
 struct TransformLink final : Transform::Watcher {
     PhysicsWorld::Impl* world = nullptr;
-    Transform* transform = nullptr;  // null once the transform is destroyed
-    int users = 0;                   // colliders and bodies on this transform
+    Transform* transform = nullptr;         // null once the transform is destroyed
+    std::vector<ColliderState*> colliders;  // registered colliders on this transform
+    BodyState* body = nullptr;
     bool queued = false;
     void OnTransformMoved() override;
     void OnTransformGone() override { transform = nullptr; }
@@ -189,8 +190,8 @@ struct PhysicsWorld::Impl {
     void ResolveStructure();
     void SyncCollider(detail::ColliderState& s);
     void SyncBody(detail::BodyState& b);
-    detail::TransformLink* Link(Transform* t);
-    void Unlink(detail::TransformLink*& link);
+    detail::TransformLink* Link(Transform* t, detail::ColliderState* c, detail::BodyState* b);
+    void Unlink(detail::TransformLink*& link, detail::ColliderState* c, detail::BodyState* b);
 };
 
 namespace detail {
