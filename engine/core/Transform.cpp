@@ -12,8 +12,13 @@ namespace {
 std::uint64_t g_worldVersion = 1;
 }
 
+Transform::~Transform() {
+    if (_watcher) _watcher->OnTransformGone();
+}
+
 void Transform::MarkDirty() {
     _version = ++g_worldVersion;
+    if (_watcher) _watcher->OnTransformMoved();
     // If this one is already dirty, so is everything below it (a child is only ever cleaned
     // after its parent), so the walk can stop there.
     if (_dirty) {

@@ -16,7 +16,21 @@ enum class Space { World, Self };
 
 class Transform final : public Component {
 public:
+    // Told when the world placement changes, so an engine system can keep a list of what moved
+    // instead of scanning everything. One watcher per transform (physics uses it).
+    class Watcher {
+    public:
+        virtual void OnTransformMoved() = 0;
+        virtual void OnTransformGone() = 0;  // the transform is being destroyed
+
+    protected:
+        ~Watcher() = default;
+    };
+
     Transform() = default;
+    ~Transform() override;
+    Transform(const Transform&) = delete;
+    Transform& operator=(const Transform&) = delete;
 
     // World space.
     Vector3 position() const;
@@ -83,6 +97,9 @@ public:
     // it to skip unchanged objects).
     std::uint64_t worldVersion() const;
 
+    Watcher* watcher() const { return _watcher; }
+    void setWatcher(Watcher* w) { _watcher = w; }
+
 private:
     friend class GameObject;
     friend class Runtime;
@@ -99,6 +116,7 @@ private:
     mutable Quaternion _worldRotation;
     mutable bool _dirty = true;
     mutable std::uint64_t _version = 1;
+    Watcher* _watcher = nullptr;
 };
 
 }  // namespace engine

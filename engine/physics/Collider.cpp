@@ -41,14 +41,14 @@ void Collider::setIsTrigger(bool value) {
         w->RemoveStandalone(*_state);
         _state->attachDirty = true;
         w->structureDirty = true;
-        w->stale = true;
+        w->Touch();
     }
 }
 
 void Collider::MarkShapeChanged() {
     _state->shapeDirty = true;
     if (PhysicsWorld::Impl* w = _state->world) {
-        w->stale = true;
+        w->Touch();
         if (_state->body) _state->body->dirty = true;
     }
 }

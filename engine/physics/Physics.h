@@ -11,7 +11,7 @@
 // Transform changes are picked up before each fixed step and at the next query after any frame
 // phase ends (Update, FixedUpdate, LateUpdate, ...). Code that moves an object and casts against
 // it inside the same hook calls Physics::SyncTransforms() first (or sets autoSyncTransforms,
-// which checks every collider before every query). Outside a frame every query syncs.
+// which syncs what moved before every query). Outside a frame every query syncs.
 #include <vector>
 
 #include "engine/math/Mathf.h"

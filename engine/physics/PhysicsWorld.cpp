@@ -86,11 +86,13 @@ PhysicsWorld::Impl::~Impl() {
         RemoveBody(*b);
         for (ColliderState* c : b->children) c->body = nullptr;
         b->children.clear();
+        Unlink(b->link, nullptr, b);
         b->world = nullptr;
         b->index = -1;
     }
     for (ColliderState* s : colliders) {
         RemoveStandalone(*s);
+        Unlink(s->link, s, nullptr);
         s->world = nullptr;
         s->index = -1;
     }
@@ -101,9 +103,10 @@ void PhysicsWorld::Impl::Register(ColliderState* s) {
     s->world = this;
     s->index = static_cast<int>(colliders.size());
     colliders.push_back(s);
+    s->link = Link(s->collider->transform(), s, nullptr);
     s->attachDirty = true;
     structureDirty = true;
-    stale = true;
+    Touch();
 }
 
 void PhysicsWorld::Impl::Unregister(ColliderState* s) {
@@ -114,9 +117,10 @@ void PhysicsWorld::Impl::Unregister(ColliderState* s) {
     colliders[static_cast<std::size_t>(i)] = colliders.back();
     colliders[static_cast<std::size_t>(i)]->index = i;
     colliders.pop_back();
+    Unlink(s->link, s, nullptr);
     s->world = nullptr;
     s->index = -1;
-    stale = true;
+    Touch();
 }
 
 void PhysicsWorld::Impl::RegisterBody(BodyState* b) {
@@ -124,6 +128,7 @@ void PhysicsWorld::Impl::RegisterBody(BodyState* b) {
     b->world = this;
     b->index = static_cast<int>(bodies.size());
     bodies.push_back(b);
+    b->link = Link(b->rb->transform(), nullptr, b);
     b->dirty = true;
     MarkSubtreeDirty(b->rb->transform());
 }
@@ -141,11 +146,12 @@ void PhysicsWorld::Impl::UnregisterBody(BodyState* b) {
     bodies[static_cast<std::size_t>(i)] = bodies.back();
     bodies[static_cast<std::size_t>(i)]->index = i;
     bodies.pop_back();
+    Unlink(b->link, nullptr, b);
     b->world = nullptr;
     b->index = -1;
     if (b->rb->gameObject()) MarkSubtreeDirty(b->rb->transform());
     structureDirty = true;
-    stale = true;
+    Touch();
 }
 
 void PhysicsWorld::Impl::MarkSubtreeDirty(Transform* root) {
@@ -154,7 +160,7 @@ void PhysicsWorld::Impl::MarkSubtreeDirty(Transform* root) {
         if (s->world == this) s->attachDirty = true;
     }
     structureDirty = true;
-    stale = true;
+    Touch();
 }
 
 void PhysicsWorld::Impl::BuildShape(ColliderState& s) {
@@ -289,7 +295,7 @@ void PhysicsWorld::Impl::Detach(ColliderState& s) {
     s.body = nullptr;
     s.childIndex = -1;
     b->dirty = true;
-    stale = true;
+    Touch();
 }
 
 void PhysicsWorld::Impl::RemoveBody(BodyState& b) {
@@ -417,74 +423,145 @@ void PhysicsWorld::Impl::ResolveStructure() {
     structureDirty = false;
 }
 
+void detail::TransformLink::OnTransformMoved() {
+    if (queued) return;
+    queued = true;
+    world->moved.push_back(this);
+}
+
+detail::TransformLink* PhysicsWorld::Impl::Link(Transform* t, ColliderState* c, BodyState* b) {
+    auto* link = static_cast<detail::TransformLink*>(t->watcher());
+    if (!link) {
+        link = new detail::TransformLink;
+        link->world = this;
+        link->transform = t;
+        t->setWatcher(link);
+    }
+    if (c) link->colliders.push_back(c);
+    if (b) link->body = b;
+    return link;
+}
+
+void PhysicsWorld::Impl::Unlink(detail::TransformLink*& link, ColliderState* c, BodyState* b) {
+    if (!link) return;
+    detail::TransformLink* l = link;
+    link = nullptr;
+    if (c) std::erase(l->colliders, c);
+    if (b && l->body == b) l->body = nullptr;
+    if (!l->colliders.empty() || l->body) return;
+    if (l->transform) l->transform->setWatcher(nullptr);
+    l->transform = nullptr;
+    // Still in the moved list: freed when the list is next drained.
+    if (l->queued)
+        retired.emplace_back(l);
+    else
+        delete l;
+}
+
+void PhysicsWorld::Impl::SyncCollider(ColliderState& s) {
+    const Transform* t = s.collider->transform();
+    const std::uint64_t v = t->worldVersion();
+    if (s.shapeDirty || (v != s.version && t->lossyScale() != s.builtScale)) {
+        RemoveStandalone(s);
+        BuildShape(s);
+        AddStandalone(s);
+        return;
+    }
+    if (!s.inWorld) AddStandalone(s);
+    if (v != s.version) {
+        const btTransform pose = ColliderPose(s);
+        s.object->setWorldTransform(pose);
+        s.object->setInterpolationWorldTransform(pose);
+        world.updateSingleAabb(s.object.get());
+        s.version = v;
+    }
+}
+
+void PhysicsWorld::Impl::SyncBody(BodyState& b) {
+    const Transform* t = b.rb->transform();
+    if (!b.dirty) {
+        for (ColliderState* c : b.children) {
+            const Transform* ct = c->collider->transform();
+            const std::uint64_t cv = ct->worldVersion();
+            if (c->shapeDirty || (cv != c->version && ct->lossyScale() != c->builtScale)) {
+                b.dirty = true;
+                break;
+            }
+        }
+    }
+    if (b.dirty) {
+        RebuildBody(b);
+        return;
+    }
+    const btTransform bodyPose = detail::PoseOf(t);
+    bool childMoved = false;
+    for (ColliderState* c : b.children) {
+        const std::uint64_t cv = c->collider->transform()->worldVersion();
+        if (cv == c->version) continue;
+        c->version = cv;
+        const btTransform rel = bodyPose.inverse() * ColliderPose(*c);
+        if (SamePose(rel, c->relative)) continue;
+        c->relative = rel;
+        b.compound->updateChildTransform(c->childIndex, b.com.inverse() * rel, false);
+        childMoved = true;
+    }
+    if (childMoved) b.compound->recalculateLocalAabb();
+    const std::uint64_t v = t->worldVersion();
+    if (v != b.version || childMoved) {
+        const btTransform pose = bodyPose * b.com;
+        btRigidBody* body = b.body.get();
+        if (b.rb->isKinematic()) {
+            // The interpolation pose stays where the last step left it, so the step derives the
+            // kinematic velocity that pushes dynamic bodies.
+            body->setWorldTransform(pose);
+        } else if (v != b.version) {
+            body->setCenterOfMassTransform(pose);
+            body->setInterpolationWorldTransform(pose);
+            body->activate(true);
+        }
+        world.updateSingleAabb(body);
+        b.version = v;
+    }
+}
+
 void PhysicsWorld::Impl::Sync() {
     if (structureDirty) ResolveStructure();
-    for (ColliderState* s : colliders) {
-        if (s->body) continue;
-        const Transform* t = s->collider->transform();
-        const std::uint64_t v = t->worldVersion();
-        if (s->shapeDirty || (v != s->version && t->lossyScale() != s->builtScale)) {
-            RemoveStandalone(*s);
-            BuildShape(*s);
-            AddStandalone(*s);
-            continue;
-        }
-        if (!s->inWorld) AddStandalone(*s);
-        if (v != s->version) {
-            const btTransform pose = ColliderPose(*s);
-            s->object->setWorldTransform(pose);
-            s->object->setInterpolationWorldTransform(pose);
-            world.updateSingleAabb(s->object.get());
-            s->version = v;
-        }
-    }
-    for (BodyState* b : bodies) {
-        const Transform* t = b->rb->transform();
-        if (!b->dirty) {
-            for (ColliderState* c : b->children) {
-                const Transform* ct = c->collider->transform();
-                const std::uint64_t cv = ct->worldVersion();
-                if (c->shapeDirty || (cv != c->version && ct->lossyScale() != c->builtScale)) {
-                    b->dirty = true;
-                    break;
-                }
-            }
-        }
-        if (b->dirty) {
-            RebuildBody(*b);
-            continue;
-        }
-        const btTransform bodyPose = detail::PoseOf(t);
-        bool childMoved = false;
-        for (ColliderState* c : b->children) {
-            const std::uint64_t cv = c->collider->transform()->worldVersion();
-            if (cv == c->version) continue;
-            c->version = cv;
-            const btTransform rel = bodyPose.inverse() * ColliderPose(*c);
-            if (SamePose(rel, c->relative)) continue;
-            c->relative = rel;
-            b->compound->updateChildTransform(c->childIndex, b->com.inverse() * rel, false);
-            childMoved = true;
-        }
-        if (childMoved) b->compound->recalculateLocalAabb();
-        const std::uint64_t v = t->worldVersion();
-        if (v != b->version || childMoved) {
-            const btTransform pose = bodyPose * b->com;
-            btRigidBody* body = b->body.get();
-            if (b->rb->isKinematic()) {
-                // The interpolation pose stays where the last step left it, so the step derives the
-                // kinematic velocity that pushes dynamic bodies.
-                body->setWorldTransform(pose);
-            } else if (v != b->version) {
-                body->setCenterOfMassTransform(pose);
-                body->setInterpolationWorldTransform(pose);
-                body->activate(true);
-            }
-            world.updateSingleAabb(body);
-            b->version = v;
-        }
+    if (fullScan) {
+        fullScan = false;
+        for (detail::TransformLink* l : moved) l->queued = false;
+        moved.clear();
+        retired.clear();
+        for (ColliderState* s : colliders)
+            if (!s->body) SyncCollider(*s);
+        for (BodyState* b : bodies) SyncBody(*b);
+        stale = false;
+        return;
     }
     stale = false;
+    if (moved.empty()) return;
+    // Only what moved, in the order a full scan would visit it, so Bullet sees the same calls.
+    syncColliders.clear();
+    syncBodies.clear();
+    for (detail::TransformLink* l : moved) {
+        l->queued = false;
+        const Transform* t = l->transform;
+        if (!t) continue;
+        for (ColliderState* s : l->colliders) {
+            if (s->body)
+                syncBodies.push_back(s->body->index);
+            else
+                syncColliders.push_back(s->index);
+        }
+        if (l->body) syncBodies.push_back(l->body->index);
+    }
+    moved.clear();
+    retired.clear();
+    std::sort(syncColliders.begin(), syncColliders.end());
+    syncColliders.erase(std::unique(syncColliders.begin(), syncColliders.end()), syncColliders.end());
+    std::sort(syncBodies.begin(), syncBodies.end());
+    syncBodies.erase(std::unique(syncBodies.begin(), syncBodies.end()), syncBodies.end());
+    for (int i : syncColliders) SyncCollider(*colliders[static_cast<std::size_t>(i)]);
+    for (int i : syncBodies) SyncBody(*bodies[static_cast<std::size_t>(i)]);
 }
 
 void PhysicsWorld::Impl::Step(float dt) {

@@ -9,14 +9,13 @@
 #include <vector>
 
 #include "engine/core/Ref.h"
+#include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 
 namespace engine {
-
-class Transform;
 
 inline btVector3 ToBt(const Vector3& v) {
     return btVector3(v.x, v.y, v.z);
@@ -43,6 +42,18 @@ enum : int { kGroupStatic = 1 << 0, kGroupDynamic = 1 << 1 };
 
 struct BodyState;
 struct ColliderState;
+
+// The physics side of one transform that carries colliders or a body: queues itself in its
+// world's moved list when the transform moves, so a sync visits only what moved.
+struct TransformLink final : Transform::Watcher {
+    PhysicsWorld::Impl* world = nullptr;
+    Transform* transform = nullptr;         // null once the transform is destroyed
+    std::vector<ColliderState*> colliders;  // registered colliders on this transform
+    BodyState* body = nullptr;
+    bool queued = false;
+    void OnTransformMoved() override;
+    void OnTransformGone() override { transform = nullptr; }
+};
 
 // A standalone collider's Bullet object. Its user pointer is the collider's GameObject, so the
 // per-candidate layer test of a query costs one load; the state is reached only for real hits.
@@ -71,6 +82,7 @@ struct ColliderState {
     BodyState* body = nullptr;  // compound child of this body
     int childIndex = -1;
     bool attachDirty = true;
+    TransformLink* link = nullptr;
     std::uint64_t version = 0;                          // transform version last synced
     btTransform relative = btTransform::getIdentity();  // child frame relative to the body's object pose
 
@@ -90,6 +102,7 @@ struct BodyState {
     btTransform com = btTransform::getIdentity();  // centre of mass relative to the object pose
     bool inWorld = false;
     bool dirty = true;
+    TransformLink* link = nullptr;
     std::uint64_t version = 0;
 
     // Kept while there is no Bullet body yet and handed over when it is built.
@@ -116,8 +129,14 @@ struct PhysicsWorld::Impl {
 
     std::vector<detail::ColliderState*> colliders;
     std::vector<detail::BodyState*> bodies;
-    bool stale = true;            // something may have moved since the last sync
-    bool structureDirty = false;  // attachments to bodies need resolving
+    bool stale = true;  // something may have moved since the last sync
+    // Something other than a move changed (a collider or body came or went, a shape or body
+    // setting changed): the next sync checks everything, not only the moved list.
+    bool fullScan = true;
+    std::vector<detail::TransformLink*> moved;                    // transforms moved since the last sync
+    std::vector<std::unique_ptr<detail::TransformLink>> retired;  // unlinked while queued
+    std::vector<int> syncColliders, syncBodies;                   // scratch of an incremental sync
+    bool structureDirty = false;                                  // attachments to bodies need resolving
     bool autoSync = false;
     bool hitTriggers = true;
     Vector3 gravity{0.0f, -9.81f, 0.0f};
@@ -139,6 +158,11 @@ struct PhysicsWorld::Impl {
     void Sync();
     void SyncIfStale() {
         if (stale || autoSync || structureDirty) Sync();
+    }
+    // A change the moved list does not cover.
+    void Touch() {
+        stale = true;
+        fullScan = true;
     }
     void Step(float dt);
     void RaiseTriggers();
@@ -164,6 +188,10 @@ struct PhysicsWorld::Impl {
     void RebuildBody(detail::BodyState& b);
     void RemoveBody(detail::BodyState& b);
     void ResolveStructure();
+    void SyncCollider(detail::ColliderState& s);
+    void SyncBody(detail::BodyState& b);
+    detail::TransformLink* Link(Transform* t, detail::ColliderState* c, detail::BodyState* b);
+    void Unlink(detail::TransformLink*& link, detail::ColliderState* c, detail::BodyState* b);
 };
 
 namespace detail {

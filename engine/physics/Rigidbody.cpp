@@ -19,7 +19,7 @@ Rigidbody::~Rigidbody() = default;
 
 void Rigidbody::MarkChanged() {
     _state->dirty = true;
-    if (_state->world) _state->world->stale = true;
+    if (_state->world) _state->world->Touch();
 }
 
 void Rigidbody::setMass(float kilograms) {
