@@ -118,6 +118,14 @@ DateTime DateTimeText::StartOfDay(DateTime t) {
     return FromLocalCivil(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, 0, 0, 0);
 }
 
+DateTime DateTimeText::AddLocalDays(DateTime t, int days) {
+    const std::tm tm = LocalTm(t);
+    const auto fraction = t - std::chrono::floor<seconds>(t);
+    return FromLocalCivil(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday + days, tm.tm_hour, tm.tm_min,
+                          tm.tm_sec) +
+           fraction;
+}
+
 long DateTimeText::LocalDayNumber(DateTime t) {
     const std::tm tm = LocalTm(t);
     const std::chrono::year_month_day ymd{std::chrono::year(tm.tm_year + 1900),

@@ -27,6 +27,9 @@ public:
     // Local midnight at the start of the calendar day that holds t.
     static DateTime StartOfDay(DateTime t);
     static DateTime Today() { return StartOfDay(Now()); }
+    // The same local time of day `days` calendar days later (or earlier), whatever daylight
+    // saving does in between; local midnight stays local midnight.
+    static DateTime AddLocalDays(DateTime t, int days);
     // The local calendar date of t counted in days from 1970-01-01; the difference of two such
     // numbers is the number of midnights between them, whatever daylight saving did that day.
     static long LocalDayNumber(DateTime t);

@@ -19,7 +19,20 @@ std::string StoredSettingsEx::Key(std::string_view _name) {
 }
 
 void StoredSettingsEx::Flush() {
+    if (_batchDepth > 0) {
+        _flushHeld = true;
+        return;
+    }
     // A failed save keeps the change in memory for the next one and logs why; nothing to add.
+    Settings::Save();
+}
+
+StoredSettingsEx::Batch::Batch() {
+    ++_batchDepth;
+}
+StoredSettingsEx::Batch::~Batch() {
+    if (--_batchDepth > 0 || !_flushHeld) return;
+    _flushHeld = false;
     Settings::Save();
 }
 

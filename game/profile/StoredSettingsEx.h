@@ -27,11 +27,24 @@ public:
     static DateTime GetDateTime(std::string_view _name, DateTime _defaultValue);
     static void SetDateTime(std::string_view _name, DateTime _value);
 
+    // Holds back the disk writes of every StoredSettingsEx write while it lives, then makes them
+    // in one transaction, so values that belong together (a collected day and its date) are on
+    // disk wholly or not at all. Nests.
+    class Batch {
+    public:
+        Batch();
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+    };
+
     // The store key of a setting name: "{0}" with the name in its place, so the name itself.
     static std::string Key(std::string_view _name);
 
 private:
     static void Flush();
+    static inline int _batchDepth = 0;
+    static inline bool _flushHeld = false;
 };
 
 }  // namespace toyfront

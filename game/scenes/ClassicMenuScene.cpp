@@ -37,6 +37,7 @@
 #include "game/panels/LanguageManager.h"
 #include "game/panels/PanelSound.h"
 #include "game/panels/PanelTemplates.h"
+#include "game/plugins/PluginMenuPanels.h"
 
 namespace toyfront {
 
@@ -567,6 +568,8 @@ void ClassicMenuScene::Build() {
     BuildAchievements(mc->menus[MenuController::kAchievements].get(), *mc);
     BuildProfile(mc->menus[MenuController::kProfile].get());
     BuildTopBar(canvas->transform(), *mc);
+    // The daily reward and the prize wheel: buttons on the main menu, panels over everything.
+    PluginMenuPanels::Build(canvas->transform(), mc->menus[MenuController::kMainMenu].get()->transform(), *mc);
     // The scene opens on the main menu.
     mc->menus[MenuController::kMainMenu].get()->SetActive(true);
 }
