@@ -41,6 +41,8 @@ namespace {
 constexpr float kPi = 3.14159265f;
 const Color kDim(0, 0, 0, 0.6f);
 const Color kSoft(0.85f, 0.88f, 0.95f, 1);
+// Opaque, so the menu under the panel does not show through its window.
+const Color kWindow(0.13f, 0.2f, 0.31f, 1);
 
 // A full-screen root over the canvas with a dimmed backdrop that catches every tap below it.
 GameObject* ModalRoot(Transform* canvas, const char* name) {
@@ -115,8 +117,8 @@ void BuildDaily(Transform* canvas, Transform* page, const PluginContent& content
     GameObject* root = ModalRoot(canvas, PluginMenuPanels::kDailyPanel);
     ui->panel = root;
     ui->audioSource = SoundOn(root, PluginSounds::kDailyReward);
-    engine::Image* window = PanelTemplates::AddBox(root->transform(), "Window", Vector2(0, 0),
-                                                   Vector2(1140, 580), RewardArt::kWindow, 24);
+    engine::Image* window =
+        PanelTemplates::AddBox(root->transform(), "Window", Vector2(0, 0), Vector2(1140, 580), kWindow, 24);
     Transform* w = window->transform();
     RewardArt::AddTitle(w, Vector2(0, 240), "每日奖励", "DAILY REWARD");
     OnClick(RewardArt::AddCloseButton(w, Vector2(538, 258)), [ui] { ui->OnHideClick(); });
@@ -146,7 +148,7 @@ void BuildDaily(Transform* canvas, Transform* page, const PluginContent& content
                 Color(0.6f, 0.6f, 0.6f, 1));
         ui->stars.emplace_back(
             Picture(c, "Star", "star", Vector2(0, -78), 44, engine::IconKind::Star, RewardArt::kGold));
-        engine::Image* check = RewardArt::AddIcon(c, engine::IconKind::Check, Vector2(cardW / 2 - 18, 92), 34,
+        engine::Image* check = RewardArt::AddIcon(c, engine::IconKind::Check, Vector2(cardW / 2 - 6, 106), 40,
                                                   RewardArt::kGreen);
         check->gameObject()->setName("Collected");
         ui->dayChecks.emplace_back(check->gameObject());
@@ -206,8 +208,8 @@ void BuildWheel(Transform* canvas, Transform* page, MenuController& mc, const Pl
     GameObject* root = ModalRoot(canvas, PluginMenuPanels::kWheelPanel);
     ui->panel = root;
     mc.rewardSpinGO = root;
-    engine::Image* window = PanelTemplates::AddBox(root->transform(), "Window", Vector2(0, 0),
-                                                   Vector2(1060, 620), RewardArt::kWindow, 24);
+    engine::Image* window =
+        PanelTemplates::AddBox(root->transform(), "Window", Vector2(0, 0), Vector2(1060, 620), kWindow, 24);
     Transform* w = window->transform();
     ui->soundCoins = SoundOn(window->gameObject(), PluginSounds::kWheelCoins);
     RewardArt::AddTitle(w, Vector2(250, 230), "奖励转盘", "PRIZE WHEEL");
@@ -230,15 +232,15 @@ void BuildWheel(Transform* canvas, Transform* page, MenuController& mc, const Pl
     const float share = n > 0 ? 360.f / static_cast<float>(n) : 360.f;
     for (int i = 0; i < n; ++i) {
         const float deg = share * static_cast<float>(i);
-        const float a = deg * kPi / 180.f, r = kWheel * 0.34f;
+        const float a = deg * kPi / 180.f, r = kWheel * 0.3f;
         GameObject* slot =
             PanelTemplates::AddChild(wheelGO->transform(), "Prize" + std::to_string(i),
                                      Vector2(r * std::sin(a), r * std::cos(a)), Vector2(96, 120));
         slot->transform()->setLocalEulerAngles(engine::Vector3(0, 0, -deg));
         const int coins = prizes[static_cast<std::size_t>(i)].count;
         if (coins == 0) {
-            RewardArt::AddIcon(slot->transform(), engine::IconKind::Close, Vector2(0, 8), 52,
-                               Color(1, 1, 1, 0.85f));
+            PanelTemplates::AddLabel(slot->transform(), "Miss", Vector2(0, 0), Vector2(96, 44), "谢谢参与",
+                                     "MISS", 22, Color(1, 1, 1, 0.9f));
         } else {
             if (i == 0)
                 RewardArt::AddIcon(slot->transform(), engine::IconKind::Star, Vector2(0, 28), 48,
