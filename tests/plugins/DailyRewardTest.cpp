@@ -197,6 +197,21 @@ TEST_F(DailyRewardTest, TheCountdownRunsToTheNextLocalMidnight) {
     EXPECT_EQ(script->GetTimeToReward(), 49h);
 }
 
+#ifndef NDEBUG
+TEST_F(DailyRewardTest, TheDebugButtonsMoveTheDayAndResetTheClaim) {
+    At(2026, 5, 1, 22);
+    ASSERT_EQ(Collect(), 100);
+    script->OnAddHourClick();
+    EXPECT_FALSE(script->IsRewardAvailable()) << "23:00, still the same day";
+    script->OnAddHourClick();
+    EXPECT_TRUE(script->IsRewardAvailable()) << "past midnight";
+    script->OnAddDayClick();
+    EXPECT_EQ(Collect(), 100) << "a whole day later the streak is broken";
+    script->OnResetClick();
+    EXPECT_EQ(Collect(), 200) << "a reset claim can be collected again today";
+}
+#endif
+
 TEST(DailyRewardTextTest, ClockShowsWholeHoursAndNeverANegativeSpan) {
     struct Case {
         long long secs;
