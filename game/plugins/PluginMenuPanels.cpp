@@ -285,7 +285,7 @@ void BuildWheel(Transform* canvas, Transform* page, MenuController& mc, const Pl
     // The two result pop-ups over the whole window.
     auto popup = [&](const char* name) {
         engine::Image* box = PanelTemplates::AddBox(w, name, Vector2(0, 0), Vector2(600, 360),
-                                                    Color(0.09f, 0.14f, 0.22f, 0.98f), 24);
+                                                    Color(0.09f, 0.14f, 0.22f, 1), 24);
         box->gameObject()->SetActive(false);
         return box;
     };
