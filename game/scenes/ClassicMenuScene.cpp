@@ -569,7 +569,8 @@ void ClassicMenuScene::Build() {
     BuildProfile(mc->menus[MenuController::kProfile].get());
     BuildTopBar(canvas->transform(), *mc);
     // The daily reward and the prize wheel: buttons on the main menu, panels over everything.
-    PluginMenuPanels::Build(canvas->transform(), mc->menus[MenuController::kMainMenu].get()->transform(), *mc);
+    PluginMenuPanels::Build(canvas->transform(), mc->menus[MenuController::kMainMenu].get()->transform(),
+                            *mc);
     // The scene opens on the main menu.
     mc->menus[MenuController::kMainMenu].get()->SetActive(true);
 }
