@@ -129,7 +129,7 @@ engine::Coroutine CrossPromoBanner::BannerSequence() {
     auto list = std::make_shared<std::optional<engine::WebResponse>>();
     _download = web.GetText(
         ListUrl(), [list](const engine::WebResponse& r) { *list = r; }, listOptions());
-    co_await engine::WaitUntil([list] { return list->has_value(); });
+    while (!list->has_value()) co_await engine::NextFrame{};
     _download = 0;
     if (!(*list)->ok || (*list)->body.empty()) {
         if (!(*list)->ok) Log::Info("promotion list not loaded: ", (*list)->error);
@@ -150,7 +150,7 @@ engine::Coroutine CrossPromoBanner::BannerSequence() {
     auto picture = std::make_shared<std::optional<engine::WebResponse>>();
     _download = web.GetPicture(
         game.img, [picture](const engine::WebResponse& r) { *picture = r; }, pictureOptions());
-    co_await engine::WaitUntil([picture] { return picture->has_value(); });
+    while (!picture->has_value()) co_await engine::NextFrame{};
     _download = 0;
     std::string error = (*picture)->error;
     std::shared_ptr<engine::Sprite> sprite;

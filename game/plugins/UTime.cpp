@@ -80,7 +80,7 @@ engine::Coroutine UTime::DownloadSequence(std::string url, ResponseCallback call
     const engine::WebRequest::Id id = web.GetText(
         url, [answer](const engine::WebResponse& r) { *answer = r; }, options());
     _inFlight.push_back(id);
-    co_await engine::WaitUntil([answer] { return answer->has_value(); });
+    while (!answer->has_value()) co_await engine::NextFrame{};
     std::erase(_inFlight, id);
     if (callback) callback(**answer);
 }
