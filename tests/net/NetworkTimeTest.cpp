@@ -23,6 +23,8 @@
 #include "game/plugins/NetworkSettings.h"
 #include "game/plugins/NetworkTimeFormat.h"
 #include "game/plugins/UTime.h"
+#include "game/plugins/UTimeText.h"
+#include "game/profile/DateTimeText.h"
 
 namespace toyfront {
 namespace {
@@ -216,6 +218,65 @@ TEST_F(NetworkTimeTest, ExampleShowsTheTimeAndLogsTheConnection) {
         asked = asked || l.find("Requesting network time from: " + tls.Url("/utc")) != std::string::npos;
     EXPECT_TRUE(asked);
     engine::Log::RemoveSink(sink);
+}
+
+// The clock text in its three modes, run periodically as a menu would.
+TEST_F(NetworkTimeTest, ClockTextByMode) {
+    setenv("TZ", "JST-9", 1);
+    tzset();
+    DateTimeText::setClock([] { return DateTime(sys_days(year(2026) / 3 / 4) + hours(5)); });
+    const std::string nobody = "http://127.0.0.1:" + std::to_string(LocalHttpServer::ClosedPort()) + "/utc";
+    struct Row {
+        UTimeText::TypeTime type;
+        std::string endpoint;
+        std::string shown;
+        const char* why;
+    } rows[] = {
+        {UTimeText::TypeTime::local, tls.Url("/utc"), "Local time = 2026-03-04 14:00:00", "the device clock"},
+        {UTimeText::TypeTime::internet, tls.Url("/utc"), "Network time (UTC+0) = 2026-01-02 03:04:05",
+         "network"},
+        {UTimeText::TypeTime::all, tls.Url("/utc"),
+         "Network time (UTC+0) = 2026-01-02 03:04:05\nTo local time = 2026-01-02 12:04:05", "both"},
+        {UTimeText::TypeTime::internet, tls.Url("/broken"), "HTTP status 500", "the error is shown"},
+        {UTimeText::TypeTime::all, nobody, "", "nothing listening: some error text"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.why);
+        UseEndpoint(r.endpoint);
+        engine::GameObject* go = engine::GameObject::Create("Clock");
+        auto* text = go->AddComponent<engine::Text>();
+        auto* clock = go->AddComponent<UTimeText>();
+        clock->Run = RunOnState::RunType::Periodically;
+        clock->currentType = r.type;
+        ASSERT_TRUE(StepUntil([&] { return !text->text().empty(); }));
+        if (!r.shown.empty())
+            EXPECT_EQ(text->text(), r.shown);
+        else
+            EXPECT_EQ(text->text().find("Network time"), std::string::npos) << text->text();
+        engine::Object::Destroy(go);
+        rt.RunFrames(2);
+    }
+    DateTimeText::setClock(nullptr);
+}
+
+TEST_F(NetworkTimeTest, APeriodicClockAsksAgainEachPeriodAndOutlivesItsText) {
+    UseEndpoint(tls.Url("/utc"));
+    engine::GameObject* go = engine::GameObject::Create("Clock");
+    go->AddComponent<engine::Text>();
+    auto* clock = go->AddComponent<UTimeText>();
+    clock->Run = RunOnState::RunType::Periodically;
+    clock->RunFrequency = 0.25f;
+    clock->currentType = UTimeText::TypeTime::internet;
+    ASSERT_TRUE(StepUntil([&] { return tls.requestCount() >= 3; }));
+    // A request in flight when the text goes: its answer finds nothing to write on.
+    UseEndpoint(tls.Url("/silent"));
+    rt.RunFrames(20);
+    engine::Object::Destroy(go);
+    EXPECT_TRUE(StepUntil([&] { return web.pendingCount() == 0; })) << "the silent requests time out";
+    const int asked = tls.requestCount();
+    int frames = 0;
+    StepUntil([&] { return frames >= 40; }, &frames);  // two thirds of a second: two more periods
+    EXPECT_EQ(tls.requestCount(), asked) << "a clock that is gone asks no more";
 }
 
 }  // namespace
