@@ -80,7 +80,7 @@ CrossPromoBanner* PromotionWidgets::Build(engine::Transform* page) {
     engine::GameObject* left =
         PanelTemplates::AddChild(page, "SocialColumn", Vector2(-kColumnX, 0), Vector2(200, 300));
     auto* social = left->AddComponent<DravexSocialButtons>();
-    PanelTemplates::AddLabel(left->transform(), "ShareTitle", Vector2(0, 120), Vector2(200, 36), "分享与隐私",
+    PanelTemplates::AddLabel(left->transform(), "ShareTitle", Vector2(0, 120), Vector2(200, 36), "分享",
                              "SHARE", 24, kGold);
     social->privacyButton =
         Captioned(left->transform(), "PrivacyBtn", Vector2(0, -110), kSteel, "隐私政策", "PRIVACY");
