@@ -36,6 +36,29 @@ std::string_view Trim(std::string_view s) {
     return s;
 }
 
+// A picture address of the list: absolute http(s), or relative to the list's own address
+// ("a.png" beside the list, "/pics/a.png" on its host). Empty when it is neither.
+std::string PictureAddress(std::string_view img, const std::string& listUrl) {
+    if (img.empty()) return {};
+    if (IsFetchable(img)) return std::string(img);
+    const std::size_t colon = img.find(':');
+    if (colon != std::string_view::npos && img.find('/') > colon) return {};  // another scheme
+    if (img.substr(0, 2) == "//" || !IsFetchable(listUrl)) return {};
+    const std::size_t hostStart = listUrl.find("//") + 2;
+    const std::size_t pathStart = std::min(listUrl.find_first_of("/?#", hostStart), listUrl.size());
+    std::string base;
+    if (img.front() == '/') {
+        base = listUrl.substr(0, pathStart);
+    } else {
+        const std::string path =
+            listUrl.substr(0, std::min(listUrl.find_first_of("?#", hostStart), listUrl.size()));
+        const std::size_t slash = path.rfind('/');
+        base = slash != std::string::npos && slash >= pathStart ? path.substr(0, slash + 1) : path + "/";
+    }
+    std::string out = base + std::string(img);
+    return IsFetchable(out) ? out : std::string();
+}
+
 std::string Lower(std::string s) {
     for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return s;
@@ -170,6 +193,7 @@ engine::Coroutine CrossPromoBanner::BannerSequence() {
 
 void CrossPromoBanner::Init(std::string_view text) {
     tempBase.clear();
+    const std::string listUrl = ListUrl();
     int lineNumber = 0;
     std::size_t start = 0;
     while (start < text.size()) {
@@ -194,7 +218,7 @@ void CrossPromoBanner::Init(std::string_view text) {
         }
         CrossGame game;
         if (fields.size() >= 2) {
-            game.img = std::string(fields[0]);
+            game.img = PictureAddress(fields[0], listUrl);
             game.bundle = std::string(fields[1]);
             if (fields.size() >= 3) game.iosId = std::string(fields[2]);
         }

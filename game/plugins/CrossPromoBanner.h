@@ -5,7 +5,8 @@
 // Everything it reads comes from outside and is held to caps: the list and the picture are
 // downloads of bounded size and time, a picture is refused by the pixel size its header claims
 // before anything is decoded, a list line that is not "picture address; package name[; other
-// store id]" is skipped with a log line, and only store and https addresses are ever opened.
+// store id]" (an http(s) or relative picture address, a package name, a numeric id) is skipped
+// with a log line, and only store and https addresses are ever opened.
 // The choice among the games uses the effect random stream, so it never shifts a seeded battle.
 #include <string>
 #include <string_view>
@@ -60,6 +61,7 @@ public:
     // The banner's tap: opens the shown game's store page and hides the banner.
     void BtnBanner();
     // Parses a list body into tempBase (skipping and logging bad lines), then RemoveThis().
+    // A picture address may be relative to the list's address.
     void Init(std::string_view text);
     // With removeThisApp, drops the first listed game that is this one.
     void RemoveThis();

@@ -63,6 +63,7 @@ protected:
 TEST_F(PromotionTest, ListLinesBothSeparatorsBlankLinesAndBadLines) {
     auto* banner = engine::GameObject::Create("B")->AddComponent<CrossPromoBanner>();
     banner->removeThisApp = false;
+    banner->bannerServerURL = "https://promo.test/{0}/{1}/list.txt?v=2";
     banner->Init(
         "a.png;com.x.one\n"
         "\r\n\n"
@@ -73,26 +74,37 @@ TEST_F(PromotionTest, ListLinesBothSeparatorsBlankLinesAndBadLines) {
         "https://cdn.example/d.png;not a package\n"
         "https://cdn.example/e.png\n"
         "https://cdn.example/f.png;com.x.four;12ab\n"
-        "http://cdn.example/g.png;com.x.five");
-    // "a.png" is no fetchable address: the first line is skipped too.
-    ASSERT_EQ(banner->tempBase.size(), 3u);
-    EXPECT_EQ(banner->tempBase[0].bundle, "com.x.two");
-    EXPECT_EQ(banner->tempBase[0].iosId, "123");
-    EXPECT_EQ(banner->tempBase[1].img, "https://cdn.example/c.png");
-    EXPECT_EQ(banner->tempBase[1].bundle, "com.x.three");
-    EXPECT_EQ(banner->tempBase[1].iosId, "77");
-    EXPECT_EQ(banner->tempBase[2].bundle, "com.x.five");
-    EXPECT_EQ(banner->tempBase[2].iosId, "");
-    EXPECT_EQ(banner->tempBase[2].GetUrl(), "market://details?id=com.x.five");
+        "/pics/g.png;com.x.five\n"
+        "//elsewhere.example/h.png;com.x.six\n"
+        "http://cdn.example/i.png;com.x.seven");
+    const struct {
+        const char* img;
+        const char* bundle;
+        const char* iosId;
+    } expected[] = {
+        {"https://promo.test/toyfront/android/a.png", "com.x.one", ""},  // beside the list
+        {"https://cdn.example/b.png", "com.x.two", "123"},
+        {"https://cdn.example/c.png", "com.x.three", "77"},
+        {"https://promo.test/pics/g.png", "com.x.five", ""},  // on the list's host
+        {"http://cdn.example/i.png", "com.x.seven", ""},
+    };
+    ASSERT_EQ(banner->tempBase.size(), std::size(expected));
+    for (std::size_t i = 0; i < std::size(expected); ++i) {
+        EXPECT_EQ(banner->tempBase[i].img, expected[i].img) << i;
+        EXPECT_EQ(banner->tempBase[i].bundle, expected[i].bundle) << i;
+        EXPECT_EQ(banner->tempBase[i].iosId, expected[i].iosId) << i;
+    }
+    EXPECT_EQ(banner->tempBase[4].GetUrl(), "market://details?id=com.x.seven");
     // Numbered as a text editor would: CR, LF and CR LF each end one line.
-    for (int line : {1, 7, 8, 9, 10})
+    for (int line : {7, 8, 9, 10, 12})
         EXPECT_TRUE(Logged("line " + std::to_string(line) + " skipped")) << line;
-    EXPECT_FALSE(Logged("line 4 skipped"));
+    for (int line : {1, 4, 6, 11, 13})
+        EXPECT_FALSE(Logged("line " + std::to_string(line) + " skipped")) << line;
 }
 
 TEST_F(PromotionTest, TheTwoLinesOfTheExampleList) {
     auto* banner = engine::GameObject::Create("B")->AddComponent<CrossPromoBanner>();
-    banner->Init("https://p/a.png;com.x.one\nhttps://p/b.png,com.x.two,123");
+    banner->Init("a.png;com.x.one\nb.png,com.x.two,123");
     ASSERT_EQ(banner->tempBase.size(), 2u);
     EXPECT_EQ(banner->tempBase[0].iosId, "");
     EXPECT_EQ(banner->tempBase[1].iosId, "123");
