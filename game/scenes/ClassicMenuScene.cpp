@@ -38,6 +38,7 @@
 #include "game/panels/PanelSound.h"
 #include "game/panels/PanelTemplates.h"
 #include "game/plugins/PluginMenuPanels.h"
+#include "game/plugins/PromotionWidgets.h"
 
 namespace toyfront {
 
@@ -261,6 +262,7 @@ void BuildMainMenu(GameObject* page, MenuController& mc) {
             engine::SceneManager::LoadScene(ClassicMenuScene::kHomeScene);
         PanelSound::Play(PanelSound::kButton);
     };
+    PromotionWidgets::Build(t);
 }
 
 void BuildChooseSide(GameObject* page) {
