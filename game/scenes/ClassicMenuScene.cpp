@@ -39,6 +39,7 @@
 #include "game/panels/LanguageManager.h"
 #include "game/panels/PanelSound.h"
 #include "game/panels/PanelTemplates.h"
+#include "game/plugins/PromotionWidgets.h"
 
 namespace toyfront {
 
@@ -262,6 +263,7 @@ void BuildMainMenu(GameObject* page, MenuController& mc) {
             engine::SceneManager::LoadScene(ClassicMenuScene::kHomeScene);
         PanelSound::Play(PanelSound::kButton);
     };
+    PromotionWidgets::Build(t);
 }
 
 void BuildChooseSide(GameObject* page) {
