@@ -57,6 +57,7 @@ void BM_Sandbox(benchmark::State& state) {
     s.seed = 1;
     s.points = static_cast<int>(state.range(0));
     s.maxSeconds = 60.0;
+    s.benchmarkCeiling = true;
     Run(state, s);
 }
 BENCHMARK(BM_Sandbox)

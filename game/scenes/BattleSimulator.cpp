@@ -86,7 +86,7 @@ void BattleSimulator::PlaceLikeComputerArmy(int team, int side, int budget) {
 
     BotController* bc = gc->botController;
     int k = 0;
-    while (budget > 0 && k < BattleLimits::kMaxUnitsPerTeam) {
+    while (budget > 0 && k < bc->maxUnitsPerTeam) {
         const int v = engine::Random::Range(0, static_cast<int>(vehicles.size()));
         const int row = k / columns, column = k % columns;
         const Vector3 at(left + (static_cast<float>(column) + 0.5f) * spacing, 0.f,
@@ -97,17 +97,17 @@ void BattleSimulator::PlaceLikeComputerArmy(int team, int side, int budget) {
     }
 }
 
-bool BattleSimulator::ReadArmyFile(const std::string& path, std::vector<PlacedUnit>& out,
-                                   std::string& error) {
+bool BattleSimulator::ReadArmyFile(const std::string& path, std::vector<PlacedUnit>& out, std::string& error,
+                                   BattleLimits::Ceiling ceiling) {
     try {
         const ContentDocument j = ContentReader::ParseFile(path, path);
         ContentReader root(path, "$", j);
         out.clear();
         // Two full teams at most; a longer list is refused before any entry is read.
-        constexpr std::size_t kMaxEntries = 2 * BattleLimits::kMaxUnitsPerTeam;
+        const std::size_t kMaxEntries = 2 * static_cast<std::size_t>(ceiling.unitsPerTeam);
         if (const std::size_t n = root.ArraySize(); n > kMaxEntries)
             root.Fail("lists " + std::to_string(n) + " units; an army file may place at most " +
-                      std::to_string(kMaxEntries) + " (" + std::to_string(BattleLimits::kMaxUnitsPerTeam) +
+                      std::to_string(kMaxEntries) + " (" + std::to_string(ceiling.unitsPerTeam) +
                       " a team, the most a battle can carry)");
         for (const ContentReader& e : root.Elements(0, kMaxEntries)) {
             e.ExpectObject({"unit", "position", "team"});
@@ -129,8 +129,11 @@ bool BattleSimulator::Run(const SimulationSettings& s, SimulationResult& result,
     const GameContent& content = GameSetup::content();
     const BattleChoice choice{.mode = s.mode, .side = s.side, .enemy = s.enemy, .mission = s.mission};
     if (!choice.Validate(content, "--", error)) return false;
-    if (s.points && (*s.points < 1 || *s.points > BattleLimits::kMaxPointsBudget)) {
-        error = "--points must be from 1 to " + std::to_string(BattleLimits::kMaxPointsBudget) +
+    const BattleLimits::Ceiling ceiling =
+        s.benchmarkCeiling ? BattleLimits::Benchmark() : BattleLimits::Game();
+    const std::string ceilingNote = s.benchmarkCeiling ? " in a benchmark run" : "";
+    if (s.points && (*s.points < 1 || *s.points > ceiling.pointsBudget)) {
+        error = "--points must be from 1 to " + std::to_string(ceiling.pointsBudget) + ceilingNote +
                 " (larger armies than that cannot fight in time)";
         return false;
     }
@@ -144,10 +147,10 @@ bool BattleSimulator::Run(const SimulationSettings& s, SimulationResult& result,
         for (const PlacedUnit& u : *s.army)
             if (u.team == 0 || u.team == 1) ++perTeam[u.team];
         for (int team = 0; team < 2; ++team)
-            if (perTeam[team] > BattleLimits::kMaxUnitsPerTeam) {
+            if (perTeam[team] > ceiling.unitsPerTeam) {
                 error = "the army places " + std::to_string(perTeam[team]) + " units in team " +
                         std::to_string(team) + "; a team may field at most " +
-                        std::to_string(BattleLimits::kMaxUnitsPerTeam) +
+                        std::to_string(ceiling.unitsPerTeam) + ceilingNote +
                         " (every unit looks for targets among all enemies, so the work of a frame grows "
                         "with the square of the units)";
                 return false;
@@ -193,6 +196,7 @@ bool BattleSimulator::Run(const SimulationSettings& s, SimulationResult& result,
     }
     rt.Step(s.frameSeconds);
     BotController* bc = gc->botController;
+    bc->maxUnitsPerTeam = ceiling.unitsPerTeam;
 
     if (s.mode == GameType::Deafult) {
         if (s.army) PlaceScripted(*s.army, 0);
