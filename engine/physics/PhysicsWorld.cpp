@@ -79,6 +79,11 @@ PhysicsWorld::Impl::Impl() {
     world.setGravity(ToBt(gravity));
     // Static colliders do not move unless their transform does; we update those by hand.
     world.setForceUpdateAllAabbs(false);
+    // Pairs are searched once per step, tree against tree, instead of each time a box moves: a
+    // crowd moves hundreds of kinematic units between steps, and each immediate search walked
+    // both trees for a unit that pairs only with the few dynamic bodies. The trees, and with
+    // them every cast and trigger test, are the same either way.
+    broadphase.m_deferedcollide = true;
 }
 
 PhysicsWorld::Impl::~Impl() {
