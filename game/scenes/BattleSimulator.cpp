@@ -187,6 +187,7 @@ bool BattleSimulator::Run(const SimulationSettings& s, SimulationResult& result,
     const long long expBefore = TotalExperience(*pd);
 
     BattleScene::options().isNeedRandomBots = s.mode == GameType::Deafult && !s.army;
+    BattleScene::options().unitsPerTeam = ceiling.unitsPerTeam;
     engine::SceneManager::LoadScene(BattleScene::kName);
     BattleScene::options() = BattleScene::Options{};
     GameController* gc = GameController::instance;
