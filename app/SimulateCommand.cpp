@@ -239,6 +239,8 @@ std::string ToJson(const Args& a, const SimulationResult& r) {
         j["wall_seconds"] = Round(r.wallSeconds, 4);
         j["setup_seconds"] = Round(r.setupSeconds, 4);
         j["realtime_factor"] = r.wallSeconds > 0 ? Round(r.simulatedSeconds / r.wallSeconds, 2) : 0.0;
+        j["cpu_seconds"] = Round(r.cpuSeconds, 4);
+        j["realtime_factor_cpu"] = r.cpuSeconds > 0 ? Round(r.simulatedSeconds / r.cpuSeconds, 2) : 0.0;
         j["peak_rss_kb"] = PeakRssKb();
     }
     return j.dump();
@@ -264,9 +266,12 @@ void PrintText(const Args& a, const SimulationResult& r) {
         "reward %d coins, %d experience; profile: %d coins, level %d, %d experience, %d wins, %d losses\n",
         r.reward, r.exp, r.coins, r.level, r.experience, r.wins, r.losses);
     if (a.bench)
-        std::printf("%d units, %lld frames, %.3f s wall (%.3f s set-up), %.1fx real time, peak RSS %ld KB\n",
-                    r.units, r.frames, r.wallSeconds, r.setupSeconds,
-                    r.wallSeconds > 0 ? r.simulatedSeconds / r.wallSeconds : 0.0, PeakRssKb());
+        std::printf(
+            "%d units, %lld frames, %.3f s wall (%.3f s set-up), %.1fx real time, %.3f s processor time "
+            "(%.1fx), peak RSS %ld KB\n",
+            r.units, r.frames, r.wallSeconds, r.setupSeconds,
+            r.wallSeconds > 0 ? r.simulatedSeconds / r.wallSeconds : 0.0, r.cpuSeconds,
+            r.cpuSeconds > 0 ? r.simulatedSeconds / r.cpuSeconds : 0.0, PeakRssKb());
 }
 
 }  // namespace

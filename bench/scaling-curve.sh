@@ -1,8 +1,9 @@
 #!/bin/bash
-# The scaling curve of the battle simulation: sandbox battles from about 2 x 100 to 2 x 4,350
+# The scaling curve of the battle simulation: sandbox battles from about 2 x 100 to 2 x 4,700
 # units at 50 and 17 ms frames, each cut after the same window of game time. Prints one line a
-# battle: units, real-time factor, microseconds per unit per frame, set-up, peak memory and the
-# machine's load when it ended (figures taken on a busy machine are not comparable).
+# battle: units, real-time factor and microseconds per unit per frame (by the wall clock and by
+# the processor time of the fight), set-up, peak memory and the machine's load when it ended
+# (wall-clock figures taken on a busy machine are not comparable).
 #
 # usage: bench/scaling-curve.sh [TOYFRONT] [WINDOW_SECONDS]
 #   TOYFRONT        the executable (default build-bench/bin/toyfront)
@@ -29,9 +30,12 @@ one() {
 import json, sys
 j = json.loads(sys.argv[1]); ms = int(sys.argv[2]); load = sys.argv[3]
 units, frames, wall = j["units"], j["frames"], j["wall_seconds"]
-print("%6d units  %3d ms  %8.2fx real time  %6.2f us/unit/frame  set-up %6.2f s  peak %7d KB (%5.1f KB/unit)  load %s"
-      % (units, ms, j["realtime_factor"], wall * 1e6 / max(frames, 1) / max(units, 1), j["setup_seconds"],
-         j["peak_rss_kb"], j["peak_rss_kb"] / max(units, 1), load))
+cpu = j["cpu_seconds"]
+print("%6d units  %3d ms  %8.2fx real time (%8.2fx of processor time)  %6.2f us/unit/frame (%6.2f processor)  "
+      "set-up %6.2f s  peak %7d KB (%5.1f KB/unit)  load %s"
+      % (units, ms, j["realtime_factor"], j["realtime_factor_cpu"], wall * 1e6 / max(frames, 1) / max(units, 1),
+         cpu * 1e6 / max(frames, 1) / max(units, 1), j["setup_seconds"], j["peak_rss_kb"],
+         j["peak_rss_kb"] / max(units, 1), load))
 PY
 }
 export -f one

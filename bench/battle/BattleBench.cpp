@@ -46,6 +46,7 @@ void Run(benchmark::State& state, SimulationSettings s) {
     state.counters["units"] = r.units;
     state.counters["game_seconds"] = r.simulatedSeconds;
     state.counters["realtime_factor"] = r.wallSeconds > 0 ? r.simulatedSeconds / r.wallSeconds : 0;
+    state.counters["realtime_factor_cpu"] = r.cpuSeconds > 0 ? r.simulatedSeconds / r.cpuSeconds : 0;
     state.counters["ms_per_game_second"] =
         r.simulatedSeconds > 0 ? 1000.0 * r.wallSeconds / r.simulatedSeconds : 0;
     state.counters["setup_seconds"] = r.setupSeconds;
@@ -102,9 +103,9 @@ void BM_CampaignSeries(benchmark::State& state) {
         state.SkipWithError("content did not load");
         return;
     }
-    double game = 0, wall = 0, setup = 0;
+    double game = 0, wall = 0, setup = 0, cpu = 0;
     for (auto _ : state) {
-        game = wall = setup = 0;
+        game = wall = setup = cpu = 0;
         for (int i = 0; i < 20; ++i) {
             SimulationSettings s;
             s.mode = GameType::Deafult;
@@ -122,6 +123,7 @@ void BM_CampaignSeries(benchmark::State& state) {
             game += r.simulatedSeconds;
             wall += r.wallSeconds;
             setup += r.setupSeconds;
+            cpu += r.cpuSeconds;
         }
         state.SetIterationTime(wall + setup);
     }
@@ -129,6 +131,7 @@ void BM_CampaignSeries(benchmark::State& state) {
     state.counters["setup_seconds"] = setup;
     state.counters["realtime_factor_with_setup"] = wall + setup > 0 ? game / (wall + setup) : 0;
     state.counters["realtime_factor"] = wall > 0 ? game / wall : 0;
+    state.counters["realtime_factor_cpu"] = cpu > 0 ? game / cpu : 0;
 }
 BENCHMARK(BM_CampaignSeries)
     ->ArgName("frame_ms")

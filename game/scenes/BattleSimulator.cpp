@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <ctime>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
@@ -28,6 +29,12 @@ namespace toyfront {
 using engine::Vector3;
 
 namespace {
+
+double ThreadCpuSeconds() {
+    timespec t{};
+    if (clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t) != 0) return 0.0;
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
 
 // Experience gathered since level 1, so that a gain across a level-up can be told.
 long long TotalExperience(const PlayerData& pd) {
@@ -223,6 +230,7 @@ bool BattleSimulator::Run(const SimulationSettings& s, SimulationResult& result,
     }
 
     const auto fightStarted = std::chrono::steady_clock::now();
+    const double cpuStarted = ThreadCpuSeconds();
     result.setupSeconds = std::chrono::duration<double>(fightStarted - setupStarted).count();
     const double start = engine::Time::timeAsDouble();
     bool decided = false;
@@ -237,6 +245,7 @@ bool BattleSimulator::Run(const SimulationSettings& s, SimulationResult& result,
     }
     result.wallSeconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - fightStarted).count();
+    result.cpuSeconds = ThreadCpuSeconds() - cpuStarted;
     result.simulatedSeconds = engine::Time::timeAsDouble() - start;
     if (decided) {
         result.winner = bc->firstLosingTeam == 0 ? 1 : 0;

@@ -63,7 +63,10 @@ struct SimulationResult {
     long long frames = 0;
     double simulatedSeconds = 0.0;  // game seconds the fight loop ran (including the closing delay)
     double wallSeconds = 0.0;       // the fight, from the battle start to the end of the run
-    double setupSeconds = 0.0;      // scene load and placement
+    // Processor time of the fight on this thread: on a busy machine it tells the cost of the
+    // simulation apart from the time the process waited for a core.
+    double cpuSeconds = 0.0;
+    double setupSeconds = 0.0;  // scene load and placement
 };
 
 class BattleSimulator {
