@@ -5,7 +5,11 @@
 #include <sstream>
 #include <string>
 
+#include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
 #include "engine/nav/NavMeshBuilder.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/LayerMask.h"
 #include "engine/store/Settings.h"
 #include "engine/store/SettingsStore.h"
 #include "game/scenes/BattleSimulator.h"
@@ -77,19 +81,24 @@ TEST_F(SetUpReuseTest, AReusedMeshFightsTheSameBattleAsAFreshOne) {
     }
 }
 
-TEST_F(SetUpReuseTest, AnotherLocationInBetweenLeavesTheReusedMeshAsItWas) {
-    SimulationSettings first;
-    first.mission = 20;
-    first.seed = 11;
-    first.points = 300;
-    SimulationSettings other = first;
-    other.mission = 45;
-    other.seed = 12;
+TEST_F(SetUpReuseTest, AMeshOfOtherGroundBuiltInBetweenDoesNotStandInForTheBattles) {
+    SimulationSettings s;
+    s.mission = 20;
+    s.seed = 11;
+    s.points = 300;
     engine::NavMeshBuilder::ForgetEarlierBuilds();
-    const std::string fresh = Fight(first);
-    const std::string between = Fight(other);
-    EXPECT_EQ(Fight(first), fresh);
-    EXPECT_EQ(Fight(other), between);
+    const std::string fresh = Fight(s);
+    {
+        // Another runtime's ground, the newest build of the process when the battle comes back.
+        engine::Runtime rt;
+        engine::GameObject* ground = engine::GameObject::Create("ground");
+        ground->setLayer(engine::LayerMask::NameToLayer("Terrain"));
+        ground->AddComponent<engine::BoxCollider>()->setSize({40, 1, 40});
+        ASSERT_TRUE(engine::NavMeshBuilder::Build(engine::NavMeshBuildSettings()));
+    }
+    const int reusedBefore = engine::NavMeshBuilder::reusedBuilds();
+    EXPECT_EQ(Fight(s), fresh);
+    EXPECT_GT(engine::NavMeshBuilder::reusedBuilds(), reusedBefore) << "the battle's own build was found";
 }
 
 }  // namespace
