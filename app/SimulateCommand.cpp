@@ -11,6 +11,7 @@
 #include <limits>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,7 +31,9 @@ namespace {
 constexpr const char* kUsage =
     "usage: toyfront simulate [--mode campaign|sandbox] [--side N] [--enemy N] [--mission N] [--seed N]\n"
     "                         [--player-army auto|FILE] [--points N] [--data-dir DIR] [--max-seconds S]\n"
-    "                         [--content-dir DIR] [--frame-ms N] [--json] [--bench]\n";
+    "                         [--content-dir DIR] [--frame-ms N] [--json] [--bench]\n"
+    "--bench prints timings and peak memory and raises the caps to a benchmark ceiling: 5000 units a\n"
+    "team, 400000 points.\n";
 
 struct Args {
     SimulationSettings settings;
@@ -38,6 +41,7 @@ struct Args {
     std::string army = "auto";
     std::string dataDir;
     std::string contentDir;
+    std::optional<std::string> points;  // checked once --bench is known: it raises the ceiling
     bool json = false;
     bool bench = false;
     bool help = false;
@@ -141,10 +145,7 @@ std::string Parse(int argc, char** argv, Args& a) {
             if (value.empty()) return "--player-army must be auto or a file";
             a.army = value;
         } else if (name == "--points") {
-            if (!ParseInt(value, 1, BattleLimits::kMaxPointsBudget, n))
-                return "--points must be from 1 to " + std::to_string(BattleLimits::kMaxPointsBudget) +
-                       " (larger armies cannot fight in time), not '" + value + "'";
-            a.settings.points = static_cast<int>(n);
+            a.points = value;
         } else if (name == "--data-dir") {
             if (value.empty()) return "--data-dir needs a directory";
             a.dataDir = value;
@@ -161,6 +162,17 @@ std::string Parse(int argc, char** argv, Args& a) {
             if (value.empty()) return "--content-dir needs a directory";
             a.contentDir = value;
         }
+    }
+    // A benchmark run measures armies far past what a player may field (BattleLimits).
+    a.settings.benchmarkCeiling = a.bench;
+    if (a.points) {
+        const BattleLimits::Ceiling c = a.bench ? BattleLimits::Benchmark() : BattleLimits::Game();
+        long long n = 0;
+        if (!ParseInt(*a.points, 1, c.pointsBudget, n))
+            return "--points must be from 1 to " + std::to_string(c.pointsBudget) +
+                   (a.bench ? " in a benchmark run" : "") + " (larger armies cannot fight in time), not '" +
+                   *a.points + "'";
+        a.settings.points = static_cast<int>(n);
     }
     return {};
 }
@@ -227,6 +239,8 @@ std::string ToJson(const Args& a, const SimulationResult& r) {
         j["wall_seconds"] = Round(r.wallSeconds, 4);
         j["setup_seconds"] = Round(r.setupSeconds, 4);
         j["realtime_factor"] = r.wallSeconds > 0 ? Round(r.simulatedSeconds / r.wallSeconds, 2) : 0.0;
+        j["cpu_seconds"] = Round(r.cpuSeconds, 4);
+        j["realtime_factor_cpu"] = r.cpuSeconds > 0 ? Round(r.simulatedSeconds / r.cpuSeconds, 2) : 0.0;
         j["peak_rss_kb"] = PeakRssKb();
     }
     return j.dump();
@@ -252,9 +266,12 @@ void PrintText(const Args& a, const SimulationResult& r) {
         "reward %d coins, %d experience; profile: %d coins, level %d, %d experience, %d wins, %d losses\n",
         r.reward, r.exp, r.coins, r.level, r.experience, r.wins, r.losses);
     if (a.bench)
-        std::printf("%d units, %lld frames, %.3f s wall (%.3f s set-up), %.1fx real time, peak RSS %ld KB\n",
-                    r.units, r.frames, r.wallSeconds, r.setupSeconds,
-                    r.wallSeconds > 0 ? r.simulatedSeconds / r.wallSeconds : 0.0, PeakRssKb());
+        std::printf(
+            "%d units, %lld frames, %.3f s wall (%.3f s set-up), %.1fx real time, %.3f s processor time "
+            "(%.1fx), peak RSS %ld KB\n",
+            r.units, r.frames, r.wallSeconds, r.setupSeconds,
+            r.wallSeconds > 0 ? r.simulatedSeconds / r.wallSeconds : 0.0, r.cpuSeconds,
+            r.cpuSeconds > 0 ? r.simulatedSeconds / r.cpuSeconds : 0.0, PeakRssKb());
 }
 
 }  // namespace
@@ -283,7 +300,8 @@ int RunSimulateCommand(int argc, char** argv) {
     if (!a.enemyGiven) a.settings.enemy = sides > 0 ? (a.settings.side + 1) % sides : 0;
     if (a.army != "auto") {
         std::vector<PlacedUnit> army;
-        if (!BattleSimulator::ReadArmyFile(a.army, army, error)) {
+        if (!BattleSimulator::ReadArmyFile(a.army, army, error,
+                                           a.bench ? BattleLimits::Benchmark() : BattleLimits::Game())) {
             std::fprintf(stderr, "toyfront simulate: --player-army: %s\n", error.c_str());
             engine::Log::setLevel(oldLevel);
             return 2;

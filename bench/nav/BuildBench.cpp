@@ -1,5 +1,7 @@
 // Building the navigation mesh of a 200 x 200 location: a rolling height field with a pond,
-// rocks (Obstacle) and walkable props (RaycastObjects), at the default build settings.
+// rocks (Obstacle) and walkable props (RaycastObjects), at the default build settings. A first
+// build voxelises (argument 0); a later build of the same location in the process reuses the
+// voxelised tiles (argument 1), as the second and later battles on a location do.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -18,6 +20,7 @@ namespace {
 using namespace engine;
 
 void BM_BuildLocation(benchmark::State& state) {
+    const bool reuse = state.range(0) != 0;
     Log::setLevel(LogLevel::Warning);
     Runtime rt;
     constexpr int kRes = 129;
@@ -44,12 +47,15 @@ void BM_BuildLocation(benchmark::State& state) {
     for (int i = 0; i < 40; ++i) block("RaycastObjects", {pos(rng), 0.2f, pos(rng)}, {6.0f, 0.6f, 3.0f});
     block("Water", {30, -0.5f, 30}, {30, 1.0f, 20});
     NavMeshBuildSettings settings;
+    NavMeshBuilder::ForgetEarlierBuilds();
+    if (reuse && !NavMeshBuilder::Build(settings)) state.SkipWithError("build failed");
     for (auto _ : state) {
+        if (!reuse) NavMeshBuilder::ForgetEarlierBuilds();
         if (!NavMeshBuilder::Build(settings)) state.SkipWithError("build failed");
     }
     state.counters["tiles"] = NavigationWorld::Current().tileCount();
 }
-BENCHMARK(BM_BuildLocation)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_BuildLocation)->ArgName("reuse")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 

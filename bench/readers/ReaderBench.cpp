@@ -48,7 +48,7 @@ std::string HostLine(int shape, std::size_t bytes) {
 void BM_ContentFile(benchmark::State& state) {
     const std::string text = ContentText(static_cast<std::size_t>(state.range(0)));
     for (auto _ : state) {
-        nlohmann::json j = ContentReader::ParseText(text, "army.json");
+        toyfront::ContentDocument j = ContentReader::ParseText(text, "army.json");
         benchmark::DoNotOptimize(j);
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));

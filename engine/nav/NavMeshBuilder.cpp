@@ -6,6 +6,8 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <deque>
+#include <mutex>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -145,6 +147,82 @@ void Gather(const NavMeshBuildSettings& s, const std::vector<Collider*>& sources
 
 struct TileLayers {
     std::vector<std::pair<unsigned char*, int>> layers;
+};
+
+template <typename T>
+bool SameBytes(const std::vector<T>& a, const std::vector<T>& b) {
+    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0);
+}
+
+// The tile layers of meshes built earlier in this process. Voxelising is most of a battle's
+// set-up and a location's static ground is the same in every battle on it, so a build whose
+// whole input (voxel grid, triangles, areas, blocking volumes) equals an earlier one takes that
+// build's layers instead: the same bytes the voxeliser would produce, added in the same order.
+// Only the input is compared, never a hash of it, so a changed location can never get a stale
+// mesh.
+class LayerCache {
+public:
+    struct Entry {
+        rcConfig cfg;
+        std::vector<float> verts;
+        std::vector<int> tris;
+        std::vector<unsigned char> areas;
+        std::vector<Geometry::Volume> volumes;
+        std::vector<std::vector<unsigned char>> layers;  // every tile's layers, in build order
+    };
+
+    static LayerCache& Instance() {
+        static LayerCache cache;
+        return cache;
+    }
+
+    // Copies of the layers of an earlier build of exactly this input; false when there is none.
+    bool Find(const rcConfig& cfg, const Geometry& g, std::vector<std::vector<unsigned char>>& out) {
+        std::lock_guard lock(_mutex);
+        for (auto it = _entries.begin(); it != _entries.end(); ++it) {
+            if (!Matches(*it, cfg, g)) continue;
+            out = it->layers;
+            ++_reused;
+            // Most recently used first, so the locations of a long run stay while others go.
+            if (it != _entries.begin()) {
+                Entry e = std::move(*it);
+                _entries.erase(it);
+                _entries.push_front(std::move(e));
+            }
+            return true;
+        }
+        return false;
+    }
+
+    void Add(const rcConfig& cfg, const Geometry& g, std::vector<std::vector<unsigned char>> layers) {
+        std::lock_guard lock(_mutex);
+        Entry e{cfg, g.verts, g.tris, g.areas, g.volumes, std::move(layers)};
+        _entries.push_front(std::move(e));
+        if (_entries.size() > kKept) _entries.pop_back();
+    }
+
+    void Clear() {
+        std::lock_guard lock(_mutex);
+        _entries.clear();
+    }
+
+    int reusedCount() {
+        std::lock_guard lock(_mutex);
+        return _reused;
+    }
+
+private:
+    // Every shipped location and a few test fields; each entry is a few megabytes at most.
+    static constexpr std::size_t kKept = 8;
+
+    static bool Matches(const Entry& e, const rcConfig& cfg, const Geometry& g) {
+        return std::memcmp(&e.cfg, &cfg, sizeof(cfg)) == 0 && SameBytes(e.verts, g.verts) &&
+               SameBytes(e.tris, g.tris) && SameBytes(e.areas, g.areas) && SameBytes(e.volumes, g.volumes);
+    }
+
+    std::mutex _mutex;
+    std::deque<Entry> _entries;
+    int _reused = 0;  // builds of this process that took an earlier build's layers
 };
 
 // Voxelises one tile (with its border) and turns the walkable surface into tile-cache layers.
@@ -318,48 +396,77 @@ bool BuildFrom(const NavMeshBuildSettings& s, const std::vector<Collider*>& sour
         return false;
     }
 
-    // Triangles into the tiles their footprint (plus the border) touches.
-    std::vector<std::vector<int>> buckets(static_cast<std::size_t>(tw * th));
-    const float tcs = static_cast<float>(cfg.tileSize) * cfg.cs;
-    const float border = static_cast<float>(cfg.borderSize) * cfg.cs;
-    const int ntris = static_cast<int>(g.areas.size());
-    for (int i = 0; i < ntris; ++i) {
-        float mn[2] = {1e30f, 1e30f}, mx[2] = {-1e30f, -1e30f};
-        for (int k = 0; k < 3; ++k) {
-            const float* p =
-                &g.verts[static_cast<std::size_t>(
-                             g.tris[static_cast<std::size_t>(i) * 3 + static_cast<std::size_t>(k)]) *
-                         3];
-            mn[0] = std::min(mn[0], p[0]);
-            mx[0] = std::max(mx[0], p[0]);
-            mn[1] = std::min(mn[1], p[2]);
-            mx[1] = std::max(mx[1], p[2]);
+    // Hands one layer to the tile cache, which frees it.
+    auto addLayer = [&](unsigned char* p, int n) {
+        if (dtStatusFailed(data->cache->addTile(p, n, DT_COMPRESSEDTILE_FREE_DATA, nullptr))) {
+            dtFree(p);
+            return false;
         }
-        const int x0 = std::max(0, static_cast<int>(std::floor((mn[0] - border - cfg.bmin[0]) / tcs)));
-        const int x1 = std::min(tw - 1, static_cast<int>(std::floor((mx[0] + border - cfg.bmin[0]) / tcs)));
-        const int z0 = std::max(0, static_cast<int>(std::floor((mn[1] - border - cfg.bmin[2]) / tcs)));
-        const int z1 = std::min(th - 1, static_cast<int>(std::floor((mx[1] + border - cfg.bmin[2]) / tcs)));
-        for (int z = z0; z <= z1; ++z)
-            for (int x = x0; x <= x1; ++x) buckets[static_cast<std::size_t>(z * tw + x)].push_back(i);
-    }
-
-    for (int z = 0; z < th; ++z)
-        for (int x = 0; x < tw; ++x) {
-            TileLayers tile;
-            if (!BuildTile(cfg, g, buckets[static_cast<std::size_t>(z * tw + x)], x, z, *data->compressor,
-                           tile)) {
-                for (auto& [p, n] : tile.layers) dtFree(p);
-                Log::Error("NavMeshBuilder: tile ", x, ", ", z, " failed to build");
+        return true;
+    };
+    const int ntris = static_cast<int>(g.areas.size());
+    std::vector<std::vector<unsigned char>> layers;
+    const bool reused = LayerCache::Instance().Find(cfg, g, layers);
+    if (reused) {
+        for (const std::vector<unsigned char>& layer : layers) {
+            auto* p = static_cast<unsigned char*>(dtAlloc(static_cast<int>(layer.size()), DT_ALLOC_PERM));
+            if (!p) {
+                Log::Error("NavMeshBuilder: out of memory for a tile");
                 return false;
             }
-            for (auto& [p, n] : tile.layers) {
-                if (dtStatusFailed(data->cache->addTile(p, n, DT_COMPRESSEDTILE_FREE_DATA, nullptr))) {
-                    dtFree(p);
-                    Log::Error("NavMeshBuilder: tile ", x, ", ", z, " does not fit the tile cache");
-                    return false;
-                }
+            std::memcpy(p, layer.data(), layer.size());
+            if (!addLayer(p, static_cast<int>(layer.size()))) {
+                Log::Error("NavMeshBuilder: a reused tile does not fit the tile cache");
+                return false;
             }
         }
+    } else {
+        // Triangles into the tiles their footprint (plus the border) touches.
+        std::vector<std::vector<int>> buckets(static_cast<std::size_t>(tw * th));
+        const float tcs = static_cast<float>(cfg.tileSize) * cfg.cs;
+        const float border = static_cast<float>(cfg.borderSize) * cfg.cs;
+        for (int i = 0; i < ntris; ++i) {
+            float mn[2] = {1e30f, 1e30f}, mx[2] = {-1e30f, -1e30f};
+            for (int k = 0; k < 3; ++k) {
+                const float* p =
+                    &g.verts[static_cast<std::size_t>(
+                                 g.tris[static_cast<std::size_t>(i) * 3 + static_cast<std::size_t>(k)]) *
+                             3];
+                mn[0] = std::min(mn[0], p[0]);
+                mx[0] = std::max(mx[0], p[0]);
+                mn[1] = std::min(mn[1], p[2]);
+                mx[1] = std::max(mx[1], p[2]);
+            }
+            const int x0 = std::max(0, static_cast<int>(std::floor((mn[0] - border - cfg.bmin[0]) / tcs)));
+            const int x1 =
+                std::min(tw - 1, static_cast<int>(std::floor((mx[0] + border - cfg.bmin[0]) / tcs)));
+            const int z0 = std::max(0, static_cast<int>(std::floor((mn[1] - border - cfg.bmin[2]) / tcs)));
+            const int z1 =
+                std::min(th - 1, static_cast<int>(std::floor((mx[1] + border - cfg.bmin[2]) / tcs)));
+            for (int z = z0; z <= z1; ++z)
+                for (int x = x0; x <= x1; ++x) buckets[static_cast<std::size_t>(z * tw + x)].push_back(i);
+        }
+        for (int z = 0; z < th; ++z)
+            for (int x = 0; x < tw; ++x) {
+                TileLayers tile;
+                if (!BuildTile(cfg, g, buckets[static_cast<std::size_t>(z * tw + x)], x, z, *data->compressor,
+                               tile)) {
+                    for (auto& [p, n] : tile.layers) dtFree(p);
+                    Log::Error("NavMeshBuilder: tile ", x, ", ", z, " failed to build");
+                    return false;
+                }
+                for (std::size_t i = 0; i < tile.layers.size(); ++i) {
+                    auto [p, n] = tile.layers[i];
+                    layers.emplace_back(p, p + n);
+                    if (!addLayer(p, n)) {
+                        for (std::size_t j = i + 1; j < tile.layers.size(); ++j) dtFree(tile.layers[j].first);
+                        Log::Error("NavMeshBuilder: tile ", x, ", ", z, " does not fit the tile cache");
+                        return false;
+                    }
+                }
+            }
+        LayerCache::Instance().Add(cfg, g, std::move(layers));
+    }
     for (int z = 0; z < th; ++z)
         for (int x = 0; x < tw; ++x)
             if (dtStatusFailed(data->cache->buildNavMeshTilesAt(x, z, data->mesh.get()))) {
@@ -369,7 +476,8 @@ bool BuildFrom(const NavMeshBuildSettings& s, const std::vector<Collider*>& sour
 
     const double ms =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
-    Log::Debug("NavMeshBuilder: ", tw, " x ", th, " tiles from ", ntris, " triangles in ", ms, " ms");
+    Log::Debug("NavMeshBuilder: ", tw, " x ", th, " tiles from ", ntris, " triangles in ", ms, " ms",
+               reused ? " (voxelised tiles of an earlier build)" : "");
     NavigationWorld::Current().impl().Install(std::move(data));
     return true;
 }
@@ -386,6 +494,14 @@ bool NavMeshBuilder::Build(const NavMeshBuildSettings& settings, const Bounds& b
 bool NavMeshBuilder::Build(const NavMeshBuildSettings& settings, const std::vector<Collider*>& sources,
                            const Bounds& bounds) {
     return BuildFrom(settings, sources, bounds);
+}
+
+void NavMeshBuilder::ForgetEarlierBuilds() {
+    LayerCache::Instance().Clear();
+}
+
+int NavMeshBuilder::reusedBuilds() {
+    return LayerCache::Instance().reusedCount();
 }
 
 }  // namespace engine

@@ -21,6 +21,14 @@ public:
     // Builds from the given colliders only (their layers still decide walkable or not).
     static bool Build(const NavMeshBuildSettings& settings, const std::vector<Collider*>& sources,
                       const Bounds& bounds = Bounds());
+
+    // A build whose input (settings, triangles, blocking volumes) equals one of the last few of
+    // this process reuses that build's voxelised tiles, which gives the same mesh at a fraction
+    // of the cost. This forgets them, so the next build voxelises anew (for tests and for
+    // measuring a first build).
+    static void ForgetEarlierBuilds();
+    // Builds of this process so far that reused an earlier build's tiles.
+    static int reusedBuilds();
 };
 
 }  // namespace engine

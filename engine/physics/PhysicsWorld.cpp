@@ -36,6 +36,41 @@ BodyState::~BodyState() {
     if (world) world->UnregisterBody(this);
 }
 
+namespace {
+// Pairs one dynamic body's proxy with every leaf its box meets (the pair cache applies the
+// group filter, as it does for Bullet's own search).
+struct PairWith final : btDbvt::ICollide {
+    btDbvtBroadphase* broadphase = nullptr;
+    btDbvtProxy* proxy = nullptr;
+    void Process(const btDbvtNode* leaf) override {
+        auto* other = static_cast<btDbvtProxy*>(leaf->data);
+        if (other == proxy) return;
+        broadphase->m_paircache->addOverlappingPair(proxy, other);
+        ++broadphase->m_newpairs;
+    }
+};
+}  // namespace
+
+void DynamicPairBroadphase::calculateOverlappingPairs(btDispatcher* dispatcher) {
+    if (dynamicBodies) {
+        PairWith pairs;
+        pairs.broadphase = this;
+        for (const BodyState* b : *dynamicBodies) {
+            auto* proxy = static_cast<btDbvtProxy*>(b->body->getBroadphaseHandle());
+            if (!proxy || !proxy->leaf) continue;
+            pairs.proxy = proxy;
+            for (btDbvt& set : m_sets)
+                if (set.m_root) set.collideTV(set.m_root, proxy->leaf->volume, pairs);
+        }
+    }
+    // Bullet's own pass without its tree-against-tree search (the pairs are found above): it
+    // refits the trees, moves what stood still into the fixed tree and drops stale pairs.
+    const bool deferred = m_deferedcollide;
+    m_deferedcollide = false;
+    btDbvtBroadphase::calculateOverlappingPairs(dispatcher);
+    m_deferedcollide = deferred;
+}
+
 }  // namespace detail
 
 namespace {
@@ -79,6 +114,12 @@ PhysicsWorld::Impl::Impl() {
     world.setGravity(ToBt(gravity));
     // Static colliders do not move unless their transform does; we update those by hand.
     world.setForceUpdateAllAabbs(false);
+    // Pairs are searched once per step, for the dynamic bodies only (DynamicPairBroadphase),
+    // instead of each time a box moves: a crowd moves hundreds of kinematic units between steps,
+    // and each immediate search walked both trees for a unit that pairs only with the few
+    // dynamic bodies. The trees, and with them every cast and trigger test, are the same.
+    broadphase.m_deferedcollide = true;
+    broadphase.dynamicBodies = &dynamicBodies;
 }
 
 PhysicsWorld::Impl::~Impl() {
@@ -304,6 +345,10 @@ void PhysicsWorld::Impl::RemoveBody(BodyState& b) {
         b.angularVelocity = FromBt(b.body->getAngularVelocity());
         if (b.inWorld) world.removeRigidBody(b.body.get());
     }
+    if (b.dynamicListed) {
+        std::erase(dynamicBodies, &b);
+        b.dynamicListed = false;
+    }
     b.inWorld = false;
     b.body.reset();
     b.compound.reset();
@@ -369,6 +414,10 @@ void PhysicsWorld::Impl::RebuildBody(BodyState& b) {
     if (b.children.empty()) mask = 0;
     if (!rb->useGravity()) body->setFlags(body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
     world.addRigidBody(body, group, mask);
+    if (!kinematic) {
+        dynamicBodies.push_back(&b);
+        b.dynamicListed = true;
+    }
     if (!rb->useGravity()) body->setGravity(btVector3(0, 0, 0));
 
     const float dt = Time::fixedDeltaTime() > 0.0f ? Time::fixedDeltaTime() : 0.02f;

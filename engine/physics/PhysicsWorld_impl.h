@@ -43,6 +43,18 @@ enum : int { kGroupStatic = 1 << 0, kGroupDynamic = 1 << 1 };
 struct BodyState;
 struct ColliderState;
 
+// Bullet's two-tree broadphase with its pair search narrowed to what can pair at all. By the
+// groups above only a dynamic body pairs with anything, so rather than colliding the tree of
+// everything that moved lately (a whole crowd of kinematic units) with itself and with the
+// tree of the rest, each dynamic body's box is looked up in both trees. Bullet still keeps the
+// trees (refits, moves between the two, drops pairs that no longer overlap) exactly as before,
+// so every cast and trigger test sees the same trees.
+struct DynamicPairBroadphase final : btDbvtBroadphase {
+    // Bodies that are dynamic and in the world, in the order they became so.
+    const std::vector<BodyState*>* dynamicBodies = nullptr;
+    void calculateOverlappingPairs(btDispatcher* dispatcher) override;
+};
+
 // The physics side of one transform that carries colliders or a body: queues itself in its
 // world's moved list when the transform moves, so a sync visits only what moved.
 struct TransformLink final : Transform::Watcher {
@@ -102,6 +114,7 @@ struct BodyState {
     btTransform com = btTransform::getIdentity();  // centre of mass relative to the object pose
     bool inWorld = false;
     bool dirty = true;
+    bool dynamicListed = false;  // in the world's dynamic list
     TransformLink* link = nullptr;
     std::uint64_t version = 0;
 
@@ -123,13 +136,14 @@ struct PhysicsWorld::Impl {
 
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
-    btDbvtBroadphase broadphase;
+    detail::DynamicPairBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
 
     std::vector<detail::ColliderState*> colliders;
     std::vector<detail::BodyState*> bodies;
-    bool stale = true;  // something may have moved since the last sync
+    std::vector<detail::BodyState*> dynamicBodies;  // dynamic and in the world (pair search)
+    bool stale = true;                              // something may have moved since the last sync
     // Something other than a move changed (a collider or body came or went, a shape or body
     // setting changed): the next sync checks everything, not only the moved list.
     bool fullScan = true;

@@ -9,7 +9,6 @@
 #include "game/battle/BattleLinks.h"
 #include "game/battle/Bot.h"
 #include "game/battle/GameController.h"
-#include "game/profile/BattleLimits.h"
 #include "game/profile/PlayerData.h"
 #include "game/scenes/SkinLook.h"
 
@@ -65,7 +64,7 @@ void BotController::SpawnRandomBots(TeamInfo& team, int side, bool isToPlayer, i
     const std::vector<int> campaignLevels = CampaignUpgradeLevels(pd->selectedBattleId);
     int i = 0;
     // Content with very cheap units would otherwise fill the field past what a frame can carry.
-    while (budget > 0 && i < BattleLimits::kMaxUnitsPerTeam) {
+    while (budget > 0 && i < maxUnitsPerTeam) {
         const int v = engine::Random::Range(0, typeCount);
         Bot* unit = SpawnBot(team, side, false, teamId, v);
         const int cost = country.possibleVehicles[static_cast<std::size_t>(v)].pointsCost;
@@ -150,8 +149,8 @@ Bot* BotController::SpawnBotInZone(const Vector3& position, int vehicleId) {
     if (teamId < 0 || teamId >= static_cast<int>(teamsInfos.size())) return nullptr;
     const TeamInfo& team = teamsInfos[static_cast<std::size_t>(teamId)];
     if (team.botsTanks.size() + team.botsPlanes.size() + team.botsArts.size() >=
-        static_cast<std::size_t>(BattleLimits::kMaxUnitsPerTeam)) {
-        engine::Log::Warning("Team ", teamId, " already fields ", BattleLimits::kMaxUnitsPerTeam,
+        static_cast<std::size_t>(maxUnitsPerTeam)) {
+        engine::Log::Warning("Team ", teamId, " already fields ", maxUnitsPerTeam,
                              " units, the most a team may; no unit placed");
         return nullptr;
     }

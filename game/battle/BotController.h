@@ -11,6 +11,7 @@
 #include "engine/core/Ref.h"
 #include "engine/math/Vector3.h"
 #include "game/battle/TeamInfo.h"
+#include "game/profile/BattleLimits.h"
 
 namespace toyfront {
 
@@ -35,6 +36,9 @@ public:
     // The team named by the first FindLoser of the battle (-1 while undecided); later calls, which
     // the battle controller ignores, do not change it.
     int firstLosingTeam = -1;
+    // The most units one team may field in this battle: the game's cap, raised only by a
+    // benchmark run of the simulator.
+    int maxUnitsPerTeam = BattleLimits::kMaxUnitsPerTeam;
 
     void SpawnBotsAtStart();
     void SpawnRandomBots(TeamInfo& teamInfo, int id, bool isToPlayer, int teamId);

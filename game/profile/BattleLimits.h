@@ -14,6 +14,20 @@ struct BattleLimits {
     static constexpr int kMaxPointsBudget = 10000;
     // Game seconds a simulated battle may be given before it is called undecided: one hour.
     static constexpr double kMaxBattleSeconds = 3600.0;
+
+    // The ceiling of a benchmark run (`toyfront simulate --bench`, the programs in bench/), which
+    // measures how the simulation scales well past what a player may field: up to 2 x 4,350
+    // units. Nothing a player reaches uses it; the game and plain `simulate` keep the caps above.
+    static constexpr int kBenchmarkUnitsPerTeam = 5000;
+    static constexpr int kBenchmarkPointsBudget = 400000;
+
+    // The caps in force for one battle.
+    struct Ceiling {
+        int unitsPerTeam = kMaxUnitsPerTeam;
+        int pointsBudget = kMaxPointsBudget;
+    };
+    static constexpr Ceiling Game() { return {}; }
+    static constexpr Ceiling Benchmark() { return {kBenchmarkUnitsPerTeam, kBenchmarkPointsBudget}; }
 };
 
 }  // namespace toyfront

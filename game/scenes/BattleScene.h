@@ -4,6 +4,8 @@
 // pooled projectile and the locations.
 #include <vector>
 
+#include "game/profile/BattleLimits.h"
+
 namespace toyfront {
 
 class BattleScene {
@@ -23,6 +25,9 @@ public:
         bool playable = false;
         // With playable: the battle starts by itself once the camera's opening move has ended.
         bool autoStart = false;
+        // The most units a team may field in the battle (a benchmark's ceiling raises it): the
+        // locations size their navigation meshes' room for wreck carves by it.
+        int unitsPerTeam = BattleLimits::kMaxUnitsPerTeam;
     };
     static Options& options();
 

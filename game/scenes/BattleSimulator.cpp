@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <ctime>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
@@ -28,6 +29,12 @@ namespace toyfront {
 using engine::Vector3;
 
 namespace {
+
+double ThreadCpuSeconds() {
+    timespec t{};
+    if (clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t) != 0) return 0.0;
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
 
 // Experience gathered since level 1, so that a gain across a level-up can be told.
 long long TotalExperience(const PlayerData& pd) {
@@ -86,7 +93,7 @@ void BattleSimulator::PlaceLikeComputerArmy(int team, int side, int budget) {
 
     BotController* bc = gc->botController;
     int k = 0;
-    while (budget > 0 && k < BattleLimits::kMaxUnitsPerTeam) {
+    while (budget > 0 && k < bc->maxUnitsPerTeam) {
         const int v = engine::Random::Range(0, static_cast<int>(vehicles.size()));
         const int row = k / columns, column = k % columns;
         const Vector3 at(left + (static_cast<float>(column) + 0.5f) * spacing, 0.f,
@@ -97,17 +104,17 @@ void BattleSimulator::PlaceLikeComputerArmy(int team, int side, int budget) {
     }
 }
 
-bool BattleSimulator::ReadArmyFile(const std::string& path, std::vector<PlacedUnit>& out,
-                                   std::string& error) {
+bool BattleSimulator::ReadArmyFile(const std::string& path, std::vector<PlacedUnit>& out, std::string& error,
+                                   BattleLimits::Ceiling ceiling) {
     try {
         const ContentDocument j = ContentReader::ParseFile(path, path);
         ContentReader root(path, "$", j);
         out.clear();
         // Two full teams at most; a longer list is refused before any entry is read.
-        constexpr std::size_t kMaxEntries = 2 * BattleLimits::kMaxUnitsPerTeam;
+        const std::size_t kMaxEntries = 2 * static_cast<std::size_t>(ceiling.unitsPerTeam);
         if (const std::size_t n = root.ArraySize(); n > kMaxEntries)
             root.Fail("lists " + std::to_string(n) + " units; an army file may place at most " +
-                      std::to_string(kMaxEntries) + " (" + std::to_string(BattleLimits::kMaxUnitsPerTeam) +
+                      std::to_string(kMaxEntries) + " (" + std::to_string(ceiling.unitsPerTeam) +
                       " a team, the most a battle can carry)");
         for (const ContentReader& e : root.Elements(0, kMaxEntries)) {
             e.ExpectObject({"unit", "position", "team"});
@@ -129,8 +136,11 @@ bool BattleSimulator::Run(const SimulationSettings& s, SimulationResult& result,
     const GameContent& content = GameSetup::content();
     const BattleChoice choice{.mode = s.mode, .side = s.side, .enemy = s.enemy, .mission = s.mission};
     if (!choice.Validate(content, "--", error)) return false;
-    if (s.points && (*s.points < 1 || *s.points > BattleLimits::kMaxPointsBudget)) {
-        error = "--points must be from 1 to " + std::to_string(BattleLimits::kMaxPointsBudget) +
+    const BattleLimits::Ceiling ceiling =
+        s.benchmarkCeiling ? BattleLimits::Benchmark() : BattleLimits::Game();
+    const std::string ceilingNote = s.benchmarkCeiling ? " in a benchmark run" : "";
+    if (s.points && (*s.points < 1 || *s.points > ceiling.pointsBudget)) {
+        error = "--points must be from 1 to " + std::to_string(ceiling.pointsBudget) + ceilingNote +
                 " (larger armies than that cannot fight in time)";
         return false;
     }
@@ -144,10 +154,10 @@ bool BattleSimulator::Run(const SimulationSettings& s, SimulationResult& result,
         for (const PlacedUnit& u : *s.army)
             if (u.team == 0 || u.team == 1) ++perTeam[u.team];
         for (int team = 0; team < 2; ++team)
-            if (perTeam[team] > BattleLimits::kMaxUnitsPerTeam) {
+            if (perTeam[team] > ceiling.unitsPerTeam) {
                 error = "the army places " + std::to_string(perTeam[team]) + " units in team " +
                         std::to_string(team) + "; a team may field at most " +
-                        std::to_string(BattleLimits::kMaxUnitsPerTeam) +
+                        std::to_string(ceiling.unitsPerTeam) + ceilingNote +
                         " (every unit looks for targets among all enemies, so the work of a frame grows "
                         "with the square of the units)";
                 return false;
@@ -184,6 +194,7 @@ bool BattleSimulator::Run(const SimulationSettings& s, SimulationResult& result,
     const long long expBefore = TotalExperience(*pd);
 
     BattleScene::options().isNeedRandomBots = s.mode == GameType::Deafult && !s.army;
+    BattleScene::options().unitsPerTeam = ceiling.unitsPerTeam;
     engine::SceneManager::LoadScene(BattleScene::kName);
     BattleScene::options() = BattleScene::Options{};
     GameController* gc = GameController::instance;
@@ -193,6 +204,7 @@ bool BattleSimulator::Run(const SimulationSettings& s, SimulationResult& result,
     }
     rt.Step(s.frameSeconds);
     BotController* bc = gc->botController;
+    bc->maxUnitsPerTeam = ceiling.unitsPerTeam;
 
     if (s.mode == GameType::Deafult) {
         if (s.army) PlaceScripted(*s.army, 0);
@@ -218,6 +230,7 @@ bool BattleSimulator::Run(const SimulationSettings& s, SimulationResult& result,
     }
 
     const auto fightStarted = std::chrono::steady_clock::now();
+    const double cpuStarted = ThreadCpuSeconds();
     result.setupSeconds = std::chrono::duration<double>(fightStarted - setupStarted).count();
     const double start = engine::Time::timeAsDouble();
     bool decided = false;
@@ -232,6 +245,7 @@ bool BattleSimulator::Run(const SimulationSettings& s, SimulationResult& result,
     }
     result.wallSeconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - fightStarted).count();
+    result.cpuSeconds = ThreadCpuSeconds() - cpuStarted;
     result.simulatedSeconds = engine::Time::timeAsDouble() - start;
     if (decided) {
         result.winner = bc->firstLosingTeam == 0 ? 1 : 0;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/math/Vector3.h"
+#include "game/profile/BattleLimits.h"
 #include "game/profile/GameType.h"
 
 namespace toyfront {
@@ -37,6 +38,9 @@ struct SimulationSettings {
     // Builds every unit with its looks (models, animators, effects) as a window does, without
     // drawing: a drawn battle must play exactly like this headless one.
     bool withLooks = false;
+    // Lifts the caps on units and points to the benchmark ceiling (BattleLimits::Benchmark), for
+    // measuring how the simulation scales; the game never sets it.
+    bool benchmarkCeiling = false;
 };
 
 struct TeamResult {
@@ -59,7 +63,10 @@ struct SimulationResult {
     long long frames = 0;
     double simulatedSeconds = 0.0;  // game seconds the fight loop ran (including the closing delay)
     double wallSeconds = 0.0;       // the fight, from the battle start to the end of the run
-    double setupSeconds = 0.0;      // scene load and placement
+    // Processor time of the fight on this thread: on a busy machine it tells the cost of the
+    // simulation apart from the time the process waited for a core.
+    double cpuSeconds = 0.0;
+    double setupSeconds = 0.0;  // scene load and placement
 };
 
 class BattleSimulator {
@@ -69,10 +76,13 @@ public:
     static bool Run(const SimulationSettings& settings, SimulationResult& result, std::string& error);
 
     // Reads a player army file: a JSON list of {"unit": id, "position": [x, y, z]} with an optional
-    // "team" (0 or 1, sandbox). False with "<file>: <JSON path>: <problem>".
-    static bool ReadArmyFile(const std::string& path, std::vector<PlacedUnit>& out, std::string& error);
+    // "team" (0 or 1, sandbox), two full teams of the ceiling at most. False with
+    // "<file>: <JSON path>: <problem>".
+    static bool ReadArmyFile(const std::string& path, std::vector<PlacedUnit>& out, std::string& error,
+                             BattleLimits::Ceiling ceiling = BattleLimits::Game());
 
-    // The auto placement of one team in its zone, like a computer army within the budget.
+    // The auto placement of one team in its zone, like a computer army within the budget and
+    // the spawner's cap on units.
     static void PlaceLikeComputerArmy(int team, int side, int budget);
 };
 

@@ -16,6 +16,7 @@
 #include "game/battle/BattleField.h"
 #include "game/battle/DestroyableObject.h"
 #include "game/battle/Location.h"
+#include "game/scenes/BattleScene.h"
 #include "game/scenes/LampGlow.h"
 #include "game/scenes/UnitLookRenderer.h"
 
@@ -256,8 +257,13 @@ Location* LocationKit::Finish(GameObject* root, std::vector<BattleField*> fields
     settings.tileSize = 32;
     settings.cellHeight = 0.2f;
     settings.agentRadius = 0.5f;
-    // Every wreck carves; big sandbox battles leave thousands.
-    settings.maxObstacles = 16384;
+    // Every wreck carves, and a unit leaves one wreck at most: room for a wreck of every unit
+    // both teams may field, and some to spare. No more than that: Detour walks every obstacle
+    // slot each time it rebuilds a tile, at set-up and at every carve.
+    const int units = 2 * std::max(1, BattleScene::options().unitsPerTeam) + 100;
+    int room = 64;
+    while (room < units) room *= 2;
+    settings.maxObstacles = room;
     surface->setSettings(settings);
     return location;
 }

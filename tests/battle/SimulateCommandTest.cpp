@@ -105,7 +105,8 @@ TEST(SimulateCommandTest, BenchAddsItsMeasurements) {
     EXPECT_TRUE(j["winner"].is_null()) << "three seconds decide nothing";
     EXPECT_DOUBLE_EQ(j["seconds"].get<double>(), 3.0);
     EXPECT_EQ(j["reward"], 0);
-    for (const char* key : {"units", "frames", "wall_seconds", "realtime_factor", "peak_rss_kb"})
+    for (const char* key :
+         {"units", "frames", "wall_seconds", "realtime_factor", "cpu_seconds", "peak_rss_kb"})
         EXPECT_TRUE(j.contains(key)) << key;
     EXPECT_EQ(j["frames"], 60) << "20 frames a game second";
 }
