@@ -34,6 +34,7 @@ SaveWarning* SaveWarning::Create() {
     rt->setSizeDelta(Vector2(1200, 26));
     auto* text = label->AddComponent<engine::Text>();
     text->setFontSize(18);
+    text->setAlignment(engine::TextAnchor::LowerCenter);
     text->setColor(engine::Color(1.f, 0.45f, 0.3f, 1.f));
     text->setRaycastTarget(false);
     label->SetActive(false);
@@ -54,10 +55,14 @@ void SaveWarning::Update() {
     if (!text) return;
     const bool show = store.isReadOnly() || store.savesFailing();
     if (show) {
+        // The other game is named for the player; a disk's reason is the store's own.
         const std::string& why = store.readOnlyReason();
         const std::string line =
-            why.empty() ? AdShow::AdFanYi("进度未能保存", "Progress is not being saved")
-                        : AdShow::AdFanYi("进度不会被保存：", "Progress is not being saved: ") + why;
+            store.waitingForOwner()
+                ? AdShow::AdFanYi("进度不会被保存：另一个玩具前线正在使用这份存档",
+                                  "Progress is not being saved: another Toyfront is using this profile")
+            : why.empty() ? AdShow::AdFanYi("进度未能保存", "Progress is not being saved")
+                          : AdShow::AdFanYi("进度不会被保存：", "Progress is not being saved: ") + why;
         if (text->text() != line) text->setText(line);
     }
     if (text->gameObject()->activeSelf() != show) text->gameObject()->SetActive(show);
