@@ -217,12 +217,12 @@ std::unique_ptr<SettingsStore> SettingsStore::OpenFile(const fs::path& dir, cons
         store->_nextOwnerTry = std::chrono::steady_clock::now() + options.ownerRetry;
         return store;
     }
-    store->OpenOwned();
+    store->OpenOwned(true);
     return store;
 }
 
 // Under the directory's lock.
-void SettingsStore::OpenOwned() {
+void SettingsStore::OpenOwned(bool keepGeneration) {
     const fs::path& dir = _dir;
     const OpenOptions& options = _options;
     const fs::path file = dir / kFileName;
@@ -253,7 +253,7 @@ void SettingsStore::OpenOwned() {
         OpenResult result = OpenDatabase(file);
         if (result == OpenResult::Opened) {
             if (!options.looksWhole || options.looksWhole(*this)) {
-                KeepPreviousGeneration(dir);
+                if (keepGeneration) KeepPreviousGeneration(dir);
                 return;
             }
             if (attempt > 0 || !PreviousGenerationUsable(dir, options)) {
@@ -322,7 +322,9 @@ bool SettingsStore::TakeOverWhenFree() {
     _waitingForOwner = false;
     Log::Info("settings: ", _dir, " is free now; reading it again as its owner",
               dropped ? " and dropping " + std::to_string(dropped) + " changes that could not be saved" : "");
-    OpenOwned();
+    // The copy's syncs would cost the frame tens of milliseconds; the previous generation the
+    // other game kept at its open stays, and the next start keeps a new one.
+    OpenOwned(false);
     return true;
 }
 

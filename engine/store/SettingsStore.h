@@ -20,9 +20,9 @@
 // "settings.db.corrupt-<UTC time>" together with its -wal/-shm files, and the store continues
 // from the previous generation, "settings.db.bak", when that one is sound, else empty. The
 // previous generation is a copy made with SQLite's backup interface after each open that found
-// a sound, non-empty store. When the file can be read but not written (read-only or full disk)
-// the store opens it read-only; when the directory cannot be used at all, it works in memory
-// only. Every case is logged.
+// a sound, non-empty store (not after a take-over). When the file can be read but not written
+// (read-only or full disk) the store opens it read-only; when the directory cannot be used at
+// all, it works in memory only. Every case is logged.
 //
 // Not thread-safe: use from the main thread.
 #include <chrono>
@@ -121,9 +121,10 @@ public:
     bool waitingForOwner() const { return _waitingForOwner; }
     // For a store waitingForOwner(), to be called every frame: at most once per
     // OpenOptions::ownerRetry it tries the directory's lock without waiting. Once the owner has
-    // let go, the store becomes the owner and opens the file as OpenFile does, reading every key
-    // from disk again; the changes made meanwhile, which were never saved, are dropped. True on
-    // the call that took over: the caller must then reread whatever it keeps of the store.
+    // let go, the store becomes the owner and opens the file as OpenFile does (but leaves the
+    // previous generation as it is), reading every key from disk again; the changes made meanwhile, which
+    // were never saved, are dropped. True on the call that took over: the caller must then reread whatever it
+    // keeps of the store.
     bool TakeOverWhenFree();
     // Whether this open replaced the file with the previous generation.
     bool restoredPreviousGeneration() const { return _restored; }
@@ -140,8 +141,8 @@ private:
 
     SettingsStore();
     // The open of a directory whose lock this store holds: from the file, the previous
-    // generation or empty.
-    void OpenOwned();
+    // generation or empty; keepGeneration makes a new previous generation of a whole file.
+    void OpenOwned(bool keepGeneration);
     OpenResult OpenDatabase(const std::filesystem::path& file);
     void OpenReadOnly(const std::filesystem::path& file, const std::string& reason);
     // Reads the keys of file from a private copy; false with the reason when that fails.

@@ -1,4 +1,5 @@
-// A second game on a profile that another one holds: it shows the profile read-only, and takes it
+// The line that says progress is not being saved, and a second game on a profile that another
+// one holds: it shows the profile read-only, and takes it
 // over when the first one closes, reading the first one's progress from disk instead of writing
 // its own stale view over it. The first game is a real process (fork): the lock is between
 // processes.
@@ -16,6 +17,7 @@
 #include "engine/store/SettingsStore.h"
 #include "game/profile/PlayerData.h"
 #include "game/scenes/GameSetup.h"
+#include "tests/reliability/SmallDisk.h"
 #include "tests/support/TempDir.h"
 
 namespace toyfront {
@@ -88,6 +90,12 @@ private:
     bool _ready = false;
 };
 
+void LoadContentOnce() {
+    if (GameSetup::hasContent()) return;
+    std::string error;
+    ASSERT_TRUE(GameSetup::LoadContent(TOYFRONT_CONTENT_DIR, error)) << error;
+}
+
 SettingsStore::OpenOptions RetryEvery(std::chrono::milliseconds every) {
     SettingsStore::OpenOptions o;
     o.ownerRetry = every;
@@ -145,8 +153,7 @@ TEST(StoreTakeOver, TheLockIsTriedOnlyOnceInEachRetryInterval) {
 }
 
 TEST(StoreTakeOver, TheWarningShowsWhileReadOnlyAndTheProfileFollowsTheTakeOver) {
-    std::string error;
-    if (!GameSetup::hasContent()) ASSERT_TRUE(GameSetup::LoadContent(TOYFRONT_CONTENT_DIR, error)) << error;
+    ASSERT_NO_FATAL_FAILURE(LoadContentOnce());
     engine::test::TempDir dir("take-over-game");
     // What the first game leaves: a profile with its coin balance and counters.
     FirstGame first(dir.path(), {{"money", 100}, {"countWins", 5}, {"playerLevel", 1}},
@@ -179,6 +186,41 @@ TEST(StoreTakeOver, TheWarningShowsWhileReadOnlyAndTheProfileFollowsTheTakeOver)
     auto after = SettingsStore::OpenFile(dir.path());
     EXPECT_EQ(after->GetInt("countWins"), 8);
     EXPECT_EQ(after->GetInt("money"), 300);
+}
+
+TEST(StoreTakeOver, TheWarningShowsWhileSavesFailOnAFullDiskAndGoesOnceOneWorks) {
+    ASSERT_NO_FATAL_FAILURE(LoadContentOnce());
+    engine::test::TempDir tmp("warning-full");
+    test::SmallDisk disk(tmp.path() / "disk", "2m");
+    if (!disk.mounted()) GTEST_SKIP() << "no right to mount a tmpfs here";
+    auto store = SettingsStore::OpenFile(tmp.path() / "disk" / "data");
+    ASSERT_FALSE(store->isReadOnly());
+    engine::Settings::Use(store.get());
+    {
+        engine::Runtime rt;
+        PlayerData* pd = GameSetup::Install();
+        ASSERT_NE(pd, nullptr);
+        SaveWarning* warning = SaveWarning::Create();
+        rt.Step(rt.frameSeconds());
+        EXPECT_FALSE(warning->shown()) << warning->line();
+
+        disk.Fill();
+        // More than the last free bytes of the disk, and the coins, which save at once.
+        for (int i = 0; i < 400; ++i)
+            engine::Settings::SetString("note" + std::to_string(i), std::string(200, 'n'));
+        pd->setGold(900);
+        rt.Step(rt.frameSeconds());
+        EXPECT_TRUE(store->hasUnsavedChanges());
+        EXPECT_TRUE(warning->shown());
+        EXPECT_EQ(warning->line(), "Progress is not being saved");
+
+        disk.Free();
+        pd->setGold(950);
+        rt.Step(rt.frameSeconds());
+        EXPECT_FALSE(store->hasUnsavedChanges());
+        EXPECT_FALSE(warning->shown()) << warning->line();
+    }
+    engine::Settings::Use(nullptr);
 }
 
 }  // namespace
