@@ -10,6 +10,7 @@
 #include "app/DemoScene.h"
 #include "app/FpsCounter.h"
 #include "app/Options.h"
+#include "app/SaveWarning.h"
 #include "app/SimulateCommand.h"
 #include "app/StopSignals.h"
 #include "app/WindowLoopFactory.h"
@@ -135,6 +136,8 @@ int RunGame(const toyfront::Options& o) {
             std::fprintf(stderr, "toyfront: the profile store could not be created\n");
             return 2;
         }
+        // While the profile takes no saves, and the take-over once the other game on it closes.
+        toyfront::SaveWarning::Create();
 
         // The two sound managers live for the whole run (they read the stored sound levels). A
         // window plays through the sound device; headless runs mix into the null device.

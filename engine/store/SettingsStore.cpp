@@ -207,13 +207,26 @@ std::unique_ptr<SettingsStore> SettingsStore::OpenFile(const fs::path& dir, cons
         return store;
     }
     const fs::path file = dir / kFileName;
-
+    store->_dir = dir;
+    store->_options = options;
     // Whoever holds the lock may be writing right now: nothing below (moving a file aside,
     // creating the schema, the previous generation) is done without it.
     if (!store->LockDirectory(dir, options.lockWait)) {
         store->OpenReadOnly(file, "another toyfront is using " + dir.string());
+        store->_waitingForOwner = true;
+        store->_nextOwnerTry = std::chrono::steady_clock::now() + options.ownerRetry;
         return store;
     }
+    store->OpenOwned(true);
+    return store;
+}
+
+// Under the directory's lock.
+void SettingsStore::OpenOwned(bool keepGeneration) {
+    const fs::path& dir = _dir;
+    const OpenOptions& options = _options;
+    const fs::path file = dir / kFileName;
+    std::error_code ec;
 
     // A -wal without its database would be joined to the new file SQLite creates, and SQLite
     // deletes the -wal of an empty database; either way it is kept aside instead.
@@ -228,7 +241,7 @@ std::unique_ptr<SettingsStore> SettingsStore::OpenFile(const fs::path& dir, cons
             Log::Error("settings: found ", DatabaseFiles::WalPath(file), " or ", DatabaseFiles::ShmPath(file),
                        " without a database in ", file, " and could not move them aside (", ec.message(),
                        "); settings are kept in memory only");
-            return store;
+            return;
         }
         Log::Warning("settings: found -wal/-shm files without a database in ", file,
                      "; moved them aside next to ", aside);
@@ -237,37 +250,37 @@ std::unique_ptr<SettingsStore> SettingsStore::OpenFile(const fs::path& dir, cons
     // A damaged file is moved aside once and the open retried, on the previous generation when
     // that one is sound, else on a new, empty file.
     for (int attempt = 0;; ++attempt) {
-        OpenResult result = store->OpenDatabase(file);
+        OpenResult result = OpenDatabase(file);
         if (result == OpenResult::Opened) {
-            if (!options.looksWhole || options.looksWhole(*store)) {
-                store->KeepPreviousGeneration(dir);
-                return store;
+            if (!options.looksWhole || options.looksWhole(*this)) {
+                if (keepGeneration) KeepPreviousGeneration(dir);
+                return;
             }
-            if (attempt > 0 || !store->PreviousGenerationUsable(dir, options)) {
+            if (attempt > 0 || !PreviousGenerationUsable(dir, options)) {
                 // Kept as it is, but not as the previous generation: that one may still be needed.
                 Log::Error("settings: ", file,
                            " is readable but incomplete, and there is no sound previous generation to "
                            "restore; it is used as it is");
-                return store;
+                return;
             }
-            store->CloseDatabase();
-            store->_values.clear();
+            CloseDatabase();
+            _values.clear();
             result = OpenResult::Damaged;
             Log::Error("settings: ", file, " is readable but incomplete");
         }
         if (result == OpenResult::Unavailable) {
             // A file that is there is shown as it is; with none, there is nothing to show.
             if (fs::is_regular_file(file, ec))
-                store->OpenReadOnly(file, "the data directory " + dir.string() + " takes no writes");
+                OpenReadOnly(file, "the data directory " + dir.string() + " takes no writes");
             else
                 Log::Error("settings: settings are kept in memory only and will not be saved");
-            return store;
+            return;
         }
         if (attempt > 0) {
             Log::Error("settings: the new ", file, " is unusable too; settings are kept in memory only");
             break;
         }
-        const bool fromBackup = store->PreviousGenerationUsable(dir, options);
+        const bool fromBackup = PreviousGenerationUsable(dir, options);
         fs::path aside =
             DatabaseFiles::MoveAside(file, DatabaseFiles::UtcStamp(std::chrono::system_clock::now()), ec);
         if (ec) {
@@ -275,7 +288,7 @@ std::unique_ptr<SettingsStore> SettingsStore::OpenFile(const fs::path& dir, cons
                        "); it is left untouched and settings are kept in memory only");
             break;
         }
-        if (fromBackup && store->RestorePreviousGeneration(dir)) {
+        if (fromBackup && RestorePreviousGeneration(dir)) {
             Log::Error("settings: moved the unusable ", file, " aside to ", aside, "; continuing from ",
                        dir / kBackupName, ", the previous generation");
         } else {
@@ -283,9 +296,36 @@ std::unique_ptr<SettingsStore> SettingsStore::OpenFile(const fs::path& dir, cons
                        "; starting with empty settings");
         }
     }
-    store->_path.clear();
-    store->_values.clear();
-    return store;
+    _path.clear();
+    _values.clear();
+}
+
+bool SettingsStore::TakeOverWhenFree() {
+    if (!_waitingForOwner) return false;
+    const auto now = std::chrono::steady_clock::now();
+    if (now < _nextOwnerTry) return false;
+    _nextOwnerTry = now + _options.ownerRetry;
+    if (!LockDirectory(_dir, std::chrono::milliseconds(0))) return false;
+    // What this process changed while it could only read was never saved, and the owner's
+    // progress since is newer: the file is read anew and those changes are dropped.
+    const std::size_t dropped = _dirty.size() + (_cleared ? 1 : 0);
+    CloseDatabase();
+    _values.clear();
+    _dirty.clear();
+    _cleared = false;
+    _path.clear();
+    _file.clear();
+    _readOnlyReason.clear();
+    _restored = false;
+    _reportedReadOnlySave = false;
+    _saveFailing = false;
+    _waitingForOwner = false;
+    Log::Info("settings: ", _dir, " is free now; reading it again as its owner",
+              dropped ? " and dropping " + std::to_string(dropped) + " changes that could not be saved" : "");
+    // The copy's syncs would cost the frame tens of milliseconds; the previous generation the
+    // other game kept at its open stays, and the next start keeps a new one.
+    OpenOwned(false);
+    return true;
 }
 
 bool SettingsStore::LockDirectory(const fs::path& dir, std::chrono::milliseconds wait) {

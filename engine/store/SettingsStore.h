@@ -11,16 +11,18 @@
 // One process owns a data directory at a time: the store holds an exclusive lock on the
 // directory from open to destruction. A second store on the same directory waits up to
 // OpenOptions::lockWait for it and then opens the file read-only: it shows what is there, and
-// every Save() fails (keeping its changes) instead of overwriting the owner's progress.
+// every Save() fails (keeping its changes) instead of overwriting the owner's progress. Such a
+// store keeps trying the lock (TakeOverWhenFree) and, once the owner is gone, reads the file anew
+// as its new owner, so that it never writes its stale view over the other's progress.
 //
 // Opening never fails: a file that is not a database, fails a full integrity_check, or has a
 // schema this build does not know (including a newer version) is moved aside as
 // "settings.db.corrupt-<UTC time>" together with its -wal/-shm files, and the store continues
 // from the previous generation, "settings.db.bak", when that one is sound, else empty. The
 // previous generation is a copy made with SQLite's backup interface after each open that found
-// a sound, non-empty store. When the file can be read but not written (read-only or full disk)
-// the store opens it read-only; when the directory cannot be used at all, it works in memory
-// only. Every case is logged.
+// a sound, non-empty store (not after a take-over). When the file can be read but not written
+// (read-only or full disk) the store opens it read-only; when the directory cannot be used at
+// all, it works in memory only. Every case is logged.
 //
 // Not thread-safe: use from the main thread.
 #include <chrono>
@@ -43,6 +45,8 @@ public:
         // How long to wait for another process to release the data directory before opening
         // its store read-only.
         std::chrono::milliseconds lockWait{0};
+        // How often a store that another process owns tries the lock again (TakeOverWhenFree).
+        std::chrono::milliseconds ownerRetry{2000};
         // Judges whether a sound file also holds a whole store (the game: no profile keys
         // without the coin balance, which would read as a first run). A store it rejects is
         // never kept as the previous generation, and the previous generation replaces it when
@@ -98,6 +102,8 @@ public:
     // run of failures), for telling the player that progress is not being saved. A store opened
     // read-only says so through isReadOnly() instead.
     std::function<void(const std::string& reason)> saveFailed;
+    // From a failed save (or an open that was read-only) until a save succeeds.
+    bool savesFailing() const { return _saveFailing; }
     // Transactions Save() has committed to the file so far: what callers that must land changes
     // together check themselves against.
     std::uint64_t commits() const { return _commits; }
@@ -111,6 +117,15 @@ public:
     // readOnlyReason() says why, for the player.
     bool isReadOnly() const { return !_readOnlyReason.empty(); }
     const std::string& readOnlyReason() const { return _readOnlyReason; }
+    // Read-only because another process owns the directory (not because of the disk).
+    bool waitingForOwner() const { return _waitingForOwner; }
+    // For a store waitingForOwner(), to be called every frame: at most once per
+    // OpenOptions::ownerRetry it tries the directory's lock without waiting. Once the owner has
+    // let go, the store becomes the owner and opens the file as OpenFile does (but leaves the
+    // previous generation as it is), reading every key from disk again; the changes made meanwhile, which
+    // were never saved, are dropped. True on the call that took over: the caller must then reread whatever it
+    // keeps of the store.
+    bool TakeOverWhenFree();
     // Whether this open replaced the file with the previous generation.
     bool restoredPreviousGeneration() const { return _restored; }
 
@@ -125,6 +140,9 @@ private:
     struct Connection;
 
     SettingsStore();
+    // The open of a directory whose lock this store holds: from the file, the previous
+    // generation or empty; keepGeneration makes a new previous generation of a whole file.
+    void OpenOwned(bool keepGeneration);
     OpenResult OpenDatabase(const std::filesystem::path& file);
     void OpenReadOnly(const std::filesystem::path& file, const std::string& reason);
     // Reads the keys of file from a private copy; false with the reason when that fails.
@@ -143,11 +161,15 @@ private:
     void Put(std::string_view key, Value value);
     const Value* Find(std::string_view key) const;
 
+    std::filesystem::path _dir;
+    OpenOptions _options;
     std::filesystem::path _path;
     std::filesystem::path _file;  // the file a read-only store was read from
     int _lockFd = -1;
     std::string _readOnlyReason;
     bool _restored = false;
+    bool _waitingForOwner = false;
+    std::chrono::steady_clock::time_point _nextOwnerTry{};
     bool _reportedReadOnlySave = false;
     bool _saveFailing = false;
     std::uint64_t _commits = 0;

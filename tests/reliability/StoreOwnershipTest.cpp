@@ -2,7 +2,6 @@
 // directory, a concurrent first start, a file damaged between runs, and disks that take no
 // writes. Processes are real (fork), since the lock is between processes.
 #include <gtest/gtest.h>
-#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,6 +14,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/store/SettingsStore.h"
+#include "tests/reliability/SmallDisk.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -22,6 +22,7 @@ namespace {
 namespace fs = std::filesystem;
 using engine::SettingsStore;
 using engine::test::TempDir;
+using toyfront::test::SmallDisk;
 
 SettingsStore::OpenOptions Waiting() {
     SettingsStore::OpenOptions o;
@@ -196,32 +197,6 @@ TEST(StoreGenerations, AnEmptyStoreNeverReplacesThePreviousGeneration) {
     SettingsStore::OpenFile(dir.path());
     EXPECT_EQ(ReadBytes(dir.path() / SettingsStore::kBackupName), before);
 }
-
-// A small tmpfs, for the disks that take no writes. Needs the right to mount; skipped without.
-class SmallDisk {
-public:
-    explicit SmallDisk(const fs::path& at, const char* size) : _at(at) {
-        fs::create_directories(at);
-        _mounted = mount("tmpfs", at.c_str(), "tmpfs", 0, (std::string("size=") + size).c_str()) == 0;
-    }
-    ~SmallDisk() {
-        if (_mounted) umount2(_at.c_str(), MNT_DETACH);
-    }
-    bool mounted() const { return _mounted; }
-    bool MakeReadOnly() { return mount("tmpfs", _at.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr) == 0; }
-    // Fills the disk to the last byte.
-    void Fill() {
-        std::ofstream out(_at / "filler", std::ios::binary);
-        const std::string block(4096, 'x');
-        while (out.write(block.data(), block.size())) {
-        }
-    }
-    void Free() { fs::remove(_at / "filler"); }
-
-private:
-    fs::path _at;
-    bool _mounted = false;
-};
 
 TEST(StoreDisks, AReadOnlyDiskShowsTheRealProfileAndNeverClaimsASave) {
     TempDir tmp("ro");

@@ -1,8 +1,11 @@
 #pragma once
-// What the crash child writes and what the parent expects to find after killing it.
-// Iteration n leaves: "iter" = n, int/float/string keys all carrying n, and the "d*" keys only
-// when n is even (they are deleted on odd iterations). Every 13th iteration starts with
-// DeleteAll, so that path is killed too. Iteration 0 is the empty store.
+// What the crash children write and what the parent expects to find after killing them.
+// engine_store_crash_child saves a made-up store in a loop: iteration n leaves: "iter" = n, int/float/string
+// keys all carrying n, and the "d*" keys only when n is even (they are deleted on odd iterations). Every 13th
+// iteration starts with DeleteAll, so that path is killed too. Iteration 0 is the empty store.
+// reliability_settlement_child settles battles on a game profile through the game's own end of
+// battle: battle n leaves n battles counted, each wholly (its counter, its coins, the earned-coin
+// counter and the side's win count).
 #include <cstdint>
 #include <string>
 
@@ -10,11 +13,15 @@
 
 namespace engine::crashtest {
 
-enum Kind : std::uint32_t { kReady = 1, kSaveBegin = 2, kSaveEnd = 3, kFailed = 4 };
+// kReady: the store is open and holds `iteration` saves (or settled battles); kSaveBegin and
+// kSaveEnd bracket save (battle) `iteration`; kTerms: what one battle pays, `iteration` coins
+// for a win and `value` for a loss, sent before the store is opened.
+enum Kind : std::uint32_t { kReady = 1, kSaveBegin = 2, kSaveEnd = 3, kFailed = 4, kTerms = 5 };
 // Written with one write() each: smaller than PIPE_BUF, so never torn.
 struct Message {
     std::uint32_t kind;
     std::uint32_t iteration;
+    std::uint32_t value = 0;
 };
 
 constexpr int kTypedKeys = 40;  // each of int, float and string

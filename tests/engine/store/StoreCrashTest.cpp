@@ -1,5 +1,8 @@
-// Kills a process that saves in a loop (engine_store_crash_child) with SIGKILL at seeded random
-// moments, then checks that the store opens cleanly and holds exactly the last committed save.
+// Kills processes that write a store with SIGKILL at seeded random moments, then checks that the
+// store opens cleanly and holds exactly what was committed. Two children: engine_store_crash_child
+// saves a made-up store in a loop (every key must carry the last committed save), and
+// reliability_settlement_child settles battles through the game's own end of battle (every battle
+// must be counted wholly or not at all: its counter, its coins and the earned-coin counter).
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -11,8 +14,10 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <mutex>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -43,16 +48,20 @@ constexpr int kReplyTimeoutMs = 30000;
 
 class Child {
 public:
-    Child(const fs::path& dir) {
+    // Runs exe DIR FD [extra...], FD being the end of the pipe the child reports on.
+    Child(std::string exe, const fs::path& dir, std::vector<std::string> extra = {}) {
         int fds[2];
         if (pipe2(fds, O_CLOEXEC) != 0) return;
         _read = fds[0];
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_adddup2(&actions, fds[1], kChildFd);
-        std::string exe = TOYFRONT_STORE_CRASH_CHILD, d = dir.string(), fd = std::to_string(kChildFd);
-        char* argv[] = {exe.data(), d.data(), fd.data(), nullptr};
-        if (posix_spawn(&_pid, exe.c_str(), &actions, nullptr, argv, environ) != 0) _pid = -1;
+        std::vector<std::string> args = {std::move(exe), dir.string(), std::to_string(kChildFd)};
+        args.insert(args.end(), extra.begin(), extra.end());
+        std::vector<char*> argv;
+        for (std::string& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        if (posix_spawn(&_pid, args[0].c_str(), &actions, nullptr, argv.data(), environ) != 0) _pid = -1;
         posix_spawn_file_actions_destroy(&actions);
         close(fds[1]);
     }
@@ -127,11 +136,11 @@ bool HasAsideFile(const fs::path& dir) {
 }
 
 std::string Describe(const std::vector<Message>& messages) {
-    static const char* names[] = {"?", "ready", "save-begin", "save-end", "failed"};
+    static const char* names[] = {"?", "ready", "save-begin", "save-end", "failed", "terms"};
     std::string s;
     size_t from = messages.size() > 6 ? messages.size() - 6 : 0;
     for (size_t i = from; i < messages.size(); ++i)
-        s += std::string(names[messages[i].kind < 5 ? messages[i].kind : 0]) + " " +
+        s += std::string(names[messages[i].kind < 6 ? messages[i].kind : 0]) + " " +
              std::to_string(messages[i].iteration) + "; ";
     return s.empty() ? "no messages" : s;
 }
@@ -165,7 +174,7 @@ TEST(SettingsStoreCrash, SigkillAtRandomMomentsLeavesExactlyTheLastCommittedSave
 
         std::vector<Message> messages;
         {
-            Child child(dir);
+            Child child(TOYFRONT_STORE_CRASH_CHILD, dir);
             ASSERT_TRUE(child.started()) << "could not start " << TOYFRONT_STORE_CRASH_CHILD;
             if (!early) {
                 Message m;
@@ -248,6 +257,193 @@ TEST(SettingsStoreCrash, SigkillAtRandomMomentsLeavesExactlyTheLastCommittedSave
     ::testing::Test::RecordProperty("killsMidSave", midSaveOld + midSaveNew);
     ::testing::Test::RecordProperty("killsBetweenSaves", betweenSaves + beforeFirstSave);
     ::testing::Test::RecordProperty("killsDuringStartUp", duringStartUp);
+}
+
+// The real end of battle. Each worker kills children on a profile of its own, so that the kills
+// of a run are spread over start-up (content, the store's open, the first-run defaults) and the
+// settlements.
+constexpr int kSettlementKills = 1000;
+constexpr int kSettlementWorkers = 4;
+constexpr unsigned kSettlementSeed = 20261226;
+// One kill in ten is timed from spawn, to land in start-up; the others from the child's kReady,
+// among settlements that each take it some milliseconds.
+constexpr int kStartUpKillEvery = 10;
+constexpr int kStartUpMaxUs = 400000;
+constexpr int kSettlingMaxUs = 150000;
+
+// What the settlement of one battle writes together.
+struct Battles {
+    int wins = 0, losses = 0, coins = 0, earned = 0, sideWins = 0;
+    int counted() const { return wins + losses; }
+    std::string Describe() const {
+        return std::to_string(wins) + " wins, " + std::to_string(losses) + " losses, " +
+               std::to_string(coins) + " coins, " + std::to_string(earned) + " earned, side wins " +
+               std::to_string(sideWins);
+    }
+};
+
+// The store logs, and the log is not for several threads: one check at a time.
+std::mutex gOpenMutex;
+
+Battles ReadBattles(const fs::path& dir, std::string& problem) {
+    std::lock_guard<std::mutex> lock(gOpenMutex);
+    LogCapture log;
+    Log::setEchoToStderr(false);
+    auto store = SettingsStore::OpenFile(dir);
+    Log::setEchoToStderr(true);
+    for (const auto& [level, line] : log.lines())
+        if (static_cast<int>(level) >= static_cast<int>(LogLevel::Warning)) problem += line + "; ";
+    if (!store->isPersistent() || store->isReadOnly()) problem += "the store did not open for writing; ";
+    if (!store->IntegrityCheck()) problem += "integrity_check failed; ";
+    return {store->GetInt("countWins"), store->GetInt("countLose"), store->GetInt("money"),
+            store->GetInt("earnedGoldForAchievement"), store->GetInt("countrys0winCount")};
+}
+
+struct SettlementTally {
+    int kills = 0, duringStartUp = 0, beforeFirst = 0, between = 0, midOld = 0, midNew = 0, battles = 0;
+    void Add(const SettlementTally& t) {
+        kills += t.kills;
+        duringStartUp += t.duringStartUp;
+        beforeFirst += t.beforeFirst;
+        between += t.between;
+        midOld += t.midOld;
+        midNew += t.midNew;
+        battles += t.battles;
+    }
+};
+
+// Kills `kills` children one after the other on a profile of its own; stops at the first fault.
+void SettlementWorker(int index, int kills, SettlementTally& tally, std::string& fault) {
+    test::TempDir dir("settle-kill");
+    std::mt19937 rng(kSettlementSeed + static_cast<unsigned>(index));
+    auto uniform = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    int verified = 0, winReward = -1, loseReward = -1;
+    for (int k = 0; k < kills; ++k) {
+        const std::string at = "worker " + std::to_string(index) + ", kill " + std::to_string(k) + ": ";
+        const bool startUp = k % kStartUpKillEvery == 0;
+        std::vector<Message> messages;
+        {
+            Child child(TOYFRONT_SETTLEMENT_CHILD, dir.path(), {std::to_string(rng())});
+            if (!child.started()) {
+                fault = at + "could not start " TOYFRONT_SETTLEMENT_CHILD;
+                return;
+            }
+            Message m;
+            while (!startUp && child.ReadOne(m, kReplyTimeoutMs)) {
+                messages.push_back(m);
+                if (m.kind == crashtest::kReady || m.kind == crashtest::kFailed) break;
+            }
+            if (!startUp && (messages.empty() || messages.back().kind != crashtest::kReady)) {
+                fault = at + "the child never got ready: " + Describe(messages);
+                return;
+            }
+            SleepMicros(startUp ? uniform(0, kStartUpMaxUs) : uniform(0, kSettlingMaxUs));
+            if (!child.Kill()) {
+                fault = at + "the child ended before it was killed: " + Describe(messages);
+                return;
+            }
+            child.ReadRest(messages);
+        }
+        ++tally.kills;
+
+        // What the child got to, and so how many battles the profile must count.
+        int lowest = verified, highest = verified;
+        enum { StartUp, BeforeFirst, Between, MidSettlement } phase = StartUp;
+        for (const Message& m : messages) {
+            if (m.kind == crashtest::kTerms) {
+                winReward = static_cast<int>(m.iteration);
+                loseReward = static_cast<int>(m.value);
+            } else if (m.kind == crashtest::kFailed) {
+                fault = at + "the child reported a failure: " + Describe(messages);
+                return;
+            } else if (m.kind == crashtest::kReady) {
+                if (static_cast<int>(m.iteration) != verified) {
+                    fault = at + "the child read " + std::to_string(m.iteration) + " battles, " +
+                            std::to_string(verified) + " were verified";
+                    return;
+                }
+                phase = BeforeFirst;
+            } else if (m.kind == crashtest::kSaveBegin) {
+                phase = MidSettlement;
+                lowest = static_cast<int>(m.iteration) - 1;
+                highest = static_cast<int>(m.iteration);
+            } else if (m.kind == crashtest::kSaveEnd) {
+                phase = Between;
+                lowest = highest = static_cast<int>(m.iteration);
+            }
+        }
+
+        std::string problem;
+        const Battles b = ReadBattles(dir.path(), problem);
+        if (!problem.empty()) {
+            fault = at + problem + "after " + Describe(messages);
+            return;
+        }
+        if (b.counted() < lowest || b.counted() > highest) {
+            fault = at + "the profile counts " + std::to_string(b.counted()) + " battles, expected " +
+                    std::to_string(lowest) + ".." + std::to_string(highest) + " after " + Describe(messages);
+            return;
+        }
+        const bool whole = b.counted() == 0
+                               ? b.coins == 0 && b.earned == 0 && b.sideWins == 0
+                               : winReward >= 0 && b.coins == b.wins * winReward + b.losses * loseReward &&
+                                     b.earned == b.coins && b.sideWins == b.wins;
+        if (!whole) {
+            fault = at + "a battle is half counted: " + b.Describe() + " (a win pays " +
+                    std::to_string(winReward) + ", a loss " + std::to_string(loseReward) + ") after " +
+                    Describe(messages);
+            return;
+        }
+        switch (phase) {
+            case StartUp:
+                ++tally.duringStartUp;
+                break;
+            case BeforeFirst:
+                ++tally.beforeFirst;
+                break;
+            case Between:
+                ++tally.between;
+                break;
+            case MidSettlement:
+                b.counted() == highest ? ++tally.midNew : ++tally.midOld;
+                break;
+        }
+        verified = b.counted();
+    }
+    tally.battles = verified;
+}
+
+TEST(SettingsStoreCrash, SigkillDuringTheEndOfBattleLeavesEveryBattleWholeOrUncounted) {
+    std::vector<SettlementTally> tallies(kSettlementWorkers);
+    std::vector<std::string> faults(kSettlementWorkers);
+    std::vector<std::thread> workers;
+    for (int w = 0; w < kSettlementWorkers; ++w)
+        workers.emplace_back(SettlementWorker, w, kSettlementKills / kSettlementWorkers,
+                             std::ref(tallies[static_cast<std::size_t>(w)]),
+                             std::ref(faults[static_cast<std::size_t>(w)]));
+    for (auto& t : workers) t.join();
+    SettlementTally all;
+    for (const SettlementTally& t : tallies) all.Add(t);
+    int faulty = 0;
+    for (const std::string& f : faults) {
+        EXPECT_EQ(f, "");
+        faulty += !f.empty();
+    }
+    EXPECT_EQ(all.kills, kSettlementKills);
+    // Otherwise the kills missed what they are for.
+    EXPECT_GT(all.midOld + all.midNew, 0) << "no kill landed inside a settlement";
+    EXPECT_GT(all.between + all.midOld + all.midNew, kSettlementKills / 2)
+        << "most kills land among settlements";
+
+    std::printf(
+        "[ settlement crash ] %d SIGKILLs (seed %u): %d during start-up, %d after start-up before the first "
+        "settlement, %d between settlements, %d inside one (%d found it uncounted, %d counted wholly); "
+        "%d battles settled; %d workers stopped at a fault\n",
+        all.kills, kSettlementSeed, all.duringStartUp, all.beforeFirst, all.between, all.midOld + all.midNew,
+        all.midOld, all.midNew, all.battles, faulty);
+    std::fflush(stdout);
+    ::testing::Test::RecordProperty("kills", all.kills);
+    ::testing::Test::RecordProperty("killsInsideASettlement", all.midOld + all.midNew);
 }
 
 }  // namespace
