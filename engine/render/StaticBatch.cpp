@@ -40,30 +40,42 @@ StaticBatch::Result StaticBatch::Combine(GameObject* root,
         groups[it->second].renderers.push_back(r);
     }
 
-    const Matrix4x4 toRoot = root->transform()->worldToLocalMatrix();
     for (Group& g : groups) {
         if (g.renderers.size() < 2) continue;
-        std::vector<MeshCombinePart> parts;
-        parts.reserve(g.renderers.size());
-        for (MeshRenderer* r : g.renderers) {
-            auto* filter = r->gameObject()->GetComponent<MeshFilter>();
-            parts.push_back({filter->sharedMesh(), toRoot * r->transform()->localToWorldMatrix(), r->tint()});
-        }
-        std::shared_ptr<Mesh> mesh = MeshFactory::Combine(parts);
         const std::string name = "StaticBatch " + (g.material ? g.material->name() : std::string("default"));
-        mesh->setName(name);
-        GameObject* batch = GameObject::Create(name);
-        batch->transform()->SetParent(root->transform(), false);
-        batch->AddComponent<MeshFilter>()->setSharedMesh(mesh);
-        auto* renderer = batch->AddComponent<MeshRenderer>();
-        renderer->setSharedMaterial(g.material);
-        renderer->setCastShadows(g.cast);
-        renderer->setReceiveShadows(g.receive);
-        for (MeshRenderer* r : g.renderers) r->setEnabled(false);
+        if (!Merge(g.renderers, root, name)) continue;
         result.merged += static_cast<int>(g.renderers.size());
         ++result.batches;
     }
     return result;
+}
+
+GameObject* StaticBatch::Merge(const std::vector<MeshRenderer*>& renderers, GameObject* parent,
+                               const std::string& name) {
+    if (!parent) return nullptr;
+    const MeshRenderer* first = nullptr;
+    std::vector<MeshCombinePart> parts;
+    const Matrix4x4 toParent = parent->transform()->worldToLocalMatrix();
+    for (MeshRenderer* r : renderers) {
+        if (!r) continue;
+        auto* filter = r->gameObject()->GetComponent<MeshFilter>();
+        if (!filter || !filter->mesh()) continue;
+        if (!first) first = r;
+        parts.push_back({filter->sharedMesh(), toParent * r->transform()->localToWorldMatrix(), r->tint()});
+    }
+    if (!first) return nullptr;
+    std::shared_ptr<Mesh> mesh = MeshFactory::Combine(parts);
+    mesh->setName(name);
+    GameObject* batch = GameObject::Create(name);
+    batch->transform()->SetParent(parent->transform(), false);
+    batch->AddComponent<MeshFilter>()->setSharedMesh(mesh);
+    auto* renderer = batch->AddComponent<MeshRenderer>();
+    renderer->setSharedMaterial(first->sharedMaterial());
+    renderer->setCastShadows(first->castShadows());
+    renderer->setReceiveShadows(first->receiveShadows());
+    for (MeshRenderer* r : renderers)
+        if (r) r->setEnabled(false);
+    return batch;
 }
 
 }  // namespace engine

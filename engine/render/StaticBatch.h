@@ -10,10 +10,13 @@
 // far version (their level of detail would be lost) and whatever `keep` asks for (props that
 // break, move or vanish during play).
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace engine {
 
 class GameObject;
+class MeshRenderer;
 
 class StaticBatch {
 public:
@@ -25,6 +28,13 @@ public:
     // keep(go) true: the renderer on go is left alone. A group with a single renderer is left
     // alone too (merging it saves nothing).
     static Result Combine(GameObject* root, const std::function<bool(const GameObject&)>& keep = {});
+
+    // Merges the given renderers, which must share the first one's material and shadow settings,
+    // into one new child of parent named name, and turns them off. Null entries are skipped;
+    // returns null when nothing was merged. For props that come and go: merge them again, without
+    // the gone ones, whenever one goes.
+    static GameObject* Merge(const std::vector<MeshRenderer*>& renderers, GameObject* parent,
+                             const std::string& name);
 };
 
 }  // namespace engine
