@@ -45,14 +45,15 @@ void PlaneBank::LateUpdate() {
     const Bot* bot = GetComponent<Bot>();
     if (!plane || !plane->enabled() || (bot && bot->isDestroyed())) return;
     const float dt = engine::Time::deltaTime();
-    if (dt <= 0.f) return;  // paused: the pose stays as it was
-
-    const float heading = HeadingOf(transform());
-    const float rate = Mathf::DeltaAngle(_heading, heading) / dt;
-    _heading = heading;
-    _turnRate += (rate - _turnRate) * Ease(turnEaseSeconds, dt);
-    const float wanted = std::clamp(-_turnRate * bankPerTurnRate, -maxBank, maxBank);
-    _roll += (wanted - _roll) * Ease(rollEaseSeconds, dt);
+    // Paused (no game time): the roll holds, but the pose the animator wrote still gets it.
+    if (dt > 0.f) {
+        const float heading = HeadingOf(transform());
+        const float rate = Mathf::DeltaAngle(_heading, heading) / dt;
+        _heading = heading;
+        _turnRate += (rate - _turnRate) * Ease(turnEaseSeconds, dt);
+        const float wanted = std::clamp(-_turnRate * bankPerTurnRate, -maxBank, maxBank);
+        _roll += (wanted - _roll) * Ease(rollEaseSeconds, dt);
+    }
     _modelRoll = Mathf::DeltaAngle(RollOf(transform()), _roll);
 
     // The animator writes the pose every frame it plays; where it did not this frame, the roll of

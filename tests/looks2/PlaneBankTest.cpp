@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/math/Vector3.h"
 #include "game/battle/Plane.h"
 #include "game/scenes/PlaneBank.h"
@@ -67,6 +68,14 @@ TEST_F(PlaneBankTest, TheModelRollsIntoTurnsAndCarriesTheCirclesBank) {
             runtime->RunFrames(1);
             deepest = std::min(deepest, RollOf(body));
             flightRoll = std::max(flightRoll, std::abs(RollOf(bot->transform())));
+            if (f == 18) {
+                // Paused mid-swing: the animator keeps posing the model, which keeps its lean.
+                const float leaning = RollOf(body);
+                engine::Time::setTimeScale(0.f);
+                runtime->RunFrames(5);
+                EXPECT_NEAR(leaning, RollOf(body), 0.5f) << "a paused battle holds the bank";
+                engine::Time::setTimeScale(1.f);
+            }
         }
         EXPECT_LT(deepest, -10.f) << "leans right into the right-hand swing";
         EXPECT_LT(flightRoll, 0.01f) << "the approach itself flies level";
