@@ -21,6 +21,7 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/FrameLoop.h"
 #include "engine/platform/HeadlessFrameLoop.h"
+#include "engine/platform/WebRequest.h"
 #include "engine/store/Settings.h"
 #include "engine/store/SettingsStore.h"
 #include "game/battle/BKMusic.h"
@@ -54,6 +55,10 @@ int RunGame(const toyfront::Options& o) {
     if (o.lang == "en") engine::Application::setSystemLanguageOverride(engine::SystemLanguage::English);
     if (o.lang == "zh")
         engine::Application::setSystemLanguageOverride(engine::SystemLanguage::ChineseSimplified);
+
+    // The windowed game may fetch its network time and promotion list; a headless run stays on
+    // this machine (tests, tools).
+    engine::WebRequest::setInternetAllowed(!o.headless);
 
     // Declared before the runtime: behaviours may still read settings while it tears down.
     std::unique_ptr<engine::SettingsStore> store;

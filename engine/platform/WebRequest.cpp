@@ -1,8 +1,11 @@
 #include "engine/platform/WebRequest.h"
 
 #include <curl/curl.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <deque>
 #include <mutex>
@@ -47,6 +50,26 @@ long Millis(float seconds) {
     return seconds > 0.f ? std::max(1L, static_cast<long>(seconds * 1000.f)) : 0L;
 }
 
+std::atomic<bool>& InternetAllowed() {
+    static std::atomic<bool> allowed{false};
+    return allowed;
+}
+
+// Refuses every socket to an address off this machine while the internet is not allowed.
+curl_socket_t OpenLoopbackSocket(void*, curlsocktype purpose, curl_sockaddr* address) {
+    bool loopback = false;
+    if (address->family == AF_INET) {
+        const auto* in = reinterpret_cast<const sockaddr_in*>(&address->addr);
+        loopback = (ntohl(in->sin_addr.s_addr) >> 24) == 127;
+    } else if (address->family == AF_INET6) {
+        const auto* in6 = reinterpret_cast<const sockaddr_in6*>(&address->addr);
+        static const unsigned char kLoopback[16] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1};
+        loopback = std::equal(kLoopback, kLoopback + 16, in6->sin6_addr.s6_addr);
+    }
+    if (purpose != CURLSOCKTYPE_IPCXN || !loopback) return CURL_SOCKET_BAD;
+    return socket(address->family, address->socktype, address->protocol);
+}
+
 void GlobalInit() {
     static std::once_flag once;
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
@@ -59,6 +82,7 @@ struct WebRequest::Job {
     std::string url;
     Options options;
     bool picture = false;
+    std::shared_ptr<const std::string> trustedPem;
     CURL* easy = nullptr;
     std::string body;
     bool tooLarge = false;
@@ -89,6 +113,15 @@ struct WebRequest::Job {
         curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options.maxBytes));
         curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");  // the cap then counts decoded bytes
         curl_easy_setopt(easy, CURLOPT_USERAGENT, "Toyfront/1");
+        // libcurl's defaults, stated so that no later edit loses them by accident.
+        curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+        curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+        if (!InternetAllowed().load())
+            curl_easy_setopt(easy, CURLOPT_OPENSOCKETFUNCTION, &OpenLoopbackSocket);
+        if (trustedPem && !trustedPem->empty()) {
+            curl_blob blob{const_cast<char*>(trustedPem->data()), trustedPem->size(), CURL_BLOB_COPY};
+            curl_easy_setopt(easy, CURLOPT_CAINFO_BLOB, &blob);
+        }
         curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorBuffer);
         curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Job::Write);
         curl_easy_setopt(easy, CURLOPT_WRITEDATA, this);
@@ -207,6 +240,49 @@ struct WebRequest::Worker {
     }
 };
 
+void WebRequest::setTrustedCertificatesPem(std::string pem) {
+    _trustedPem = pem.empty() ? nullptr : std::make_shared<const std::string>(std::move(pem));
+}
+
+void WebRequest::setInternetAllowed(bool allowed) {
+    InternetAllowed().store(allowed);
+}
+bool WebRequest::internetAllowed() {
+    return InternetAllowed().load();
+}
+
+bool WebRequest::IsLoopbackUrl(std::string_view url) {
+    if (!IsHttpUrl(url)) return false;
+    std::string_view rest = url.substr(url.find("//") + 2);
+    rest = rest.substr(0, rest.find_first_of("/?#"));
+    if (const std::size_t at = rest.rfind('@'); at != std::string_view::npos) rest.remove_prefix(at + 1);
+    std::string host;
+    if (!rest.empty() && rest.front() == '[') {
+        const std::size_t close = rest.find(']');
+        if (close == std::string_view::npos) return false;
+        host = std::string(rest.substr(0, close + 1));
+    } else {
+        host = std::string(rest.substr(0, rest.find(':')));
+    }
+    for (char& c : host) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (host == "localhost" || host == "[::1]") return true;
+    // 127.a.b.c written out in full: four decimal parts, the first 127.
+    int parts = 0;
+    std::size_t start = 0;
+    while (start <= host.size()) {
+        const std::size_t dot = host.find('.', start);
+        const std::string part =
+            host.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
+        if (part.empty() || part.size() > 3 || !std::all_of(part.begin(), part.end(), ::isdigit) ||
+            std::stoi(part) > 255 || (parts == 0 && part != "127"))
+            return false;
+        ++parts;
+        if (dot == std::string::npos) break;
+        start = dot + 1;
+    }
+    return parts == 4;
+}
+
 WebRequest::WebRequest() = default;
 WebRequest::~WebRequest() = default;  // the worker's destructor aborts transfers and joins
 
@@ -233,12 +309,20 @@ WebRequest::Id WebRequest::Start(std::string_view url, Callback done, const Opti
         _refused.emplace_back(id, std::move(r));
         return id;
     }
+    if (!internetAllowed() && !IsLoopbackUrl(url)) {
+        WebResponse r;
+        r.url = std::string(url);
+        r.error = "the internet is not used in this run: only this machine's addresses are fetched";
+        _refused.emplace_back(id, std::move(r));
+        return id;
+    }
     if (!_worker) _worker = std::make_unique<Worker>();
     auto job = std::make_unique<Job>();
     job->id = id;
     job->url = std::string(url);
     job->options = options;
     job->picture = picture;
+    job->trustedPem = _trustedPem;
     {
         std::lock_guard lock(_worker->mutex);
         _worker->incoming.push_back(std::move(job));

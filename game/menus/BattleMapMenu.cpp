@@ -6,6 +6,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/battle/AudioManager.h"
+#include "game/battle/Blinding.h"
 #include "game/menus/BattleMapUIElement.h"
 #include "game/menus/MenuController.h"
 #include "game/menus/MenuWidgets.h"
@@ -28,6 +29,20 @@ int BattleMapUIElement::EnemyOf(int side, int element) {
     if (element == 0) return side == 0 ? 1 : 0;
     if (element == 1) return side == 2 ? 1 : 2;
     return -1;
+}
+
+void BattleMapUIElement::SetTappable(bool tappable) {
+    if (engine::Button* b = selectButton.get()) b->setInteractable(tappable);
+    Blinding* blinker = blinding.get();
+    if (!blinker) return;
+    if (tappable) {
+        // Enabling starts the blink (once the element is shown); a blink already running goes on.
+        if (!blinker->enabled()) blinker->setEnabled(true);
+    } else {
+        blinker->KillTween();
+        // Disabled, so showing the menu again does not restart it.
+        blinker->setEnabled(false);
+    }
 }
 
 void BattleMapUIElement::Start() {
@@ -73,7 +88,7 @@ void BattleMapMenu::UpdateInfo() {
         const int won = std::min(Completed(enemy), pd->allBattlesCount);
         MenuWidgets::SetText(e->progressText,
                              std::to_string(won) + "/" + std::to_string(pd->allBattlesCount));
-        if (engine::Button* b = e->selectButton.get()) b->setInteractable(enemy >= 0);
+        e->SetTappable(enemy >= 0);
     }
     MenuWidgets::SetText(side1, MenuWidgets::SideName(BattleMapUIElement::EnemyOf(side, 0)));
     MenuWidgets::SetText(side2, MenuWidgets::SideName(BattleMapUIElement::EnemyOf(side, 1)));

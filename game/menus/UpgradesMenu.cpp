@@ -81,15 +81,12 @@ void UpgradesMenu::UpdateInfo() {
             const UpgradeParam& up = pd->upgradeParams[j];
             const int param = static_cast<int>(j);
             const int level = v.upgrades[j];
-            const bool shown = param != UnitParamValues::kDetectRadius || v.usedDetectedRadius;
+            const bool shown = ParamUIElement::Applies(param, v);
             p->gameObject()->SetActive(shown);
             if (!shown) continue;
             const int price = UnitParamValues::Price(up, pd->upgradeStepCost, level);
             const bool more = level < up.stepsCount;
-            MenuWidgets::SetText(p->paramNameText, LanguageEnToCh(up.name));
-            MenuWidgets::SetText(p->curValueParamText,
-                                 UnitParamValues::ValueText(
-                                     param, UnitParamValues::Value(param, v.startParams[j], level, up)));
+            p->Show(LanguageEnToCh(up.name), v, up);
             MenuWidgets::SetText(
                 p->incrementValueParamText,
                 UnitParamValues::ChangeText(param, UnitParamValues::Step(param, v.startParams[j], up)));

@@ -1,8 +1,8 @@
 #pragma once
-// One parameter row of a unit type in the upgrades menu: name, current value, the change of the
-// next level, its price and the buy button.
-#include "engine/core/Behaviour.h"
+// One parameter row of a unit type in the upgrades menu: the name and current value every
+// parameter element shows, and the change of the next level, its price and the buy button.
 #include "engine/core/Ref.h"
+#include "game/menus/ParamUIElement.h"
 
 namespace engine {
 class Button;
@@ -11,12 +11,8 @@ class Text;
 
 namespace toyfront {
 
-class UpgradesParamUIElement : public engine::Behaviour {
+class UpgradesParamUIElement : public ParamUIElement {
 public:
-    int id = 0;        // parameter index
-    int parentId = 0;  // unit type index
-    engine::Ref<engine::Text> paramNameText;
-    engine::Ref<engine::Text> curValueParamText;
     engine::Ref<engine::Text> incrementValueParamText;
     engine::Ref<engine::Button> buyUpgradeButton;
     engine::Ref<engine::Text> upgradeCostText;

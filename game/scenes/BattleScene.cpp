@@ -13,9 +13,11 @@
 #include "game/battle/WorldTouchInput.h"
 #include "game/cameras/BattleCameraRig.h"
 #include "game/menus/BattleMenus.h"
+#include "game/menus/GameMenuController.h"
 #include "game/panels/GameScene.h"
 #include "game/scenes/BattleScenery.h"
 #include "game/scenes/BattleScreen.h"
+#include "game/scenes/ChooseArmyLayout.h"
 #include "game/scenes/PortraitAtlas.h"
 #include "game/scenes/PortraitStudio.h"
 #include "game/scenes/TestLocation.h"
@@ -59,7 +61,13 @@ void BattleScene::Build() {
     auto* gameScene = GameObject::Create("GameScene")->AddComponent<GameScene>();
     // The battle menus, where the run has the panel layer they open: the battle hands them its
     // result, and the camera joystick is theirs.
-    if (BattleMenus::Available()) BattleMenus::Build(gameScene);
+    // A classic battle picks its army in the army choice menu, which stands in for the HUD's
+    // unit strip.
+    if (BattleMenus::Available()) {
+        GameMenuController* menus = BattleMenus::Build(gameScene);
+        if (engine::SceneManager::GetActiveScene().name == kClassicName)
+            ChooseArmyLayout::Build(menus->transform(), menus);
+    }
 
     GameObject* bullets = GameObject::Create("Bullets");
 

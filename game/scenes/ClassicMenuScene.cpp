@@ -9,6 +9,7 @@
 #include "engine/core/Template.h"
 #include "engine/render/SpriteFactory.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Mask.h"
 #include "engine/ui/RectTransform.h"
@@ -20,6 +21,7 @@
 #include "game/achievements/GUIAchievementsMenu.h"
 #include "game/achievements/PoppupController.h"
 #include "game/battle/AudioManager.h"
+#include "game/battle/Blinding.h"
 #include "game/menus/BattleMapMenu.h"
 #include "game/menus/BattleMapUIElement.h"
 #include "game/menus/ChooseEnemyOrUpgradesMenu.h"
@@ -37,6 +39,8 @@
 #include "game/panels/LanguageManager.h"
 #include "game/panels/PanelSound.h"
 #include "game/panels/PanelTemplates.h"
+#include "game/plugins/PluginMenuPanels.h"
+#include "game/plugins/PromotionWidgets.h"
 
 namespace toyfront {
 
@@ -260,6 +264,7 @@ void BuildMainMenu(GameObject* page, MenuController& mc) {
             engine::SceneManager::LoadScene(ClassicMenuScene::kHomeScene);
         PanelSound::Play(PanelSound::kButton);
     };
+    PromotionWidgets::Build(t);
 }
 
 void BuildChooseSide(GameObject* page) {
@@ -337,7 +342,13 @@ void BuildBattleMap(GameObject* page) {
         *names[a] = Value(b->transform(), "SideName", Vector2(70, 30), Vector2(360, 50), 30, kInk);
         Label(b->transform(), "ProgressLabel", Vector2(10, -35), Vector2(200, 40), "已完成", "WON", 22, kInk);
         e->progressText = Value(b->transform(), "Progress", Vector2(150, -35), Vector2(140, 40), 26, kInk);
-        Icon(b->transform(), engine::IconKind::ArrowRight, Vector2(240, 0), Vector2(40, 40), kInk);
+        // The way in: a gold disc with the arrow, pulsing while the enemy can be taken on.
+        GameObject* marker =
+            PanelTemplates::AddChild(b->transform(), "GoMarker", Vector2(238, 0), Vector2(56, 56));
+        marker->AddComponent<engine::CanvasGroup>();
+        Disc(marker->transform(), "Disc", Vector2(0, 0), 56)->setColor(kGold);
+        Icon(marker->transform(), engine::IconKind::ArrowRight, Vector2(0, 0), Vector2(36, 36), kInk);
+        e->blinding = marker->AddComponent<Blinding>();
         menu->elements.emplace_back(e);
     }
 }
@@ -567,6 +578,9 @@ void ClassicMenuScene::Build() {
     BuildAchievements(mc->menus[MenuController::kAchievements].get(), *mc);
     BuildProfile(mc->menus[MenuController::kProfile].get());
     BuildTopBar(canvas->transform(), *mc);
+    // The daily reward and the prize wheel: buttons on the main menu, panels over everything.
+    PluginMenuPanels::Build(canvas->transform(), mc->menus[MenuController::kMainMenu].get()->transform(),
+                            *mc);
     // The scene opens on the main menu.
     mc->menus[MenuController::kMainMenu].get()->SetActive(true);
 }

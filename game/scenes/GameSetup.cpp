@@ -9,6 +9,7 @@
 #include "engine/core/Template.h"
 #include "game/achievements/AchievementContent.h"
 #include "game/achievements/AchievementsData.h"
+#include "game/plugins/PluginContent.h"
 #include "game/profile/PlayerData.h"
 #include "game/scenes/BattleScene.h"
 #include "game/scenes/ClassicMenuScene.h"
@@ -37,6 +38,7 @@ bool GameSetup::LoadContent(const std::filesystem::path& dir, std::string& error
     if (!GameContent::Load(dir, BattleScene::BattleFieldCounts(), c, error)) return false;
     AchievementContent a;
     if (!AchievementContent::Load(dir, static_cast<int>(c.sides.size()), a, error)) return false;
+    if (!PluginContent::Load(dir, error)) return false;
     Loaded() = std::move(c);
     Achievements() = std::move(a);
     return true;

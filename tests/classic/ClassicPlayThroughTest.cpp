@@ -1,9 +1,10 @@
 // A player's way through the classic layer, by clicks where the screen has a button: main menu,
-// side, enemy, battle map, level, the loading scene, a won battle with the pop-up of the first
-// victory, back to the menus, the reward collected, an upgrade bought with it, and the profile
-// showing the win.
+// side, enemy, battle map, level, the loading scene, the army picked, placed and started, a won
+// battle with the pop-up of the first victory, back to the menus, the reward collected, an
+// upgrade bought with it, and the profile showing the win.
 #include <gtest/gtest.h>
 
+#include "engine/render/Camera.h"
 #include "game/achievements/GUIAchievementEntry.h"
 #include "game/achievements/GUIAchievementsMenu.h"
 #include "game/battle/BattleLinks.h"
@@ -30,6 +31,23 @@ protected:
         engine::Button* b = ButtonNamed(name);
         ASSERT_NE(b, nullptr) << name;
         Click(b);
+    }
+    // A finger on the battlefield at a world point: a still camera of the test's own above it.
+    void TapGround(const engine::Vector3& spot) {
+        if (engine::GameObject* main = engine::GameObject::FindWithTag("MainCamera"))
+            main->setTag("Untagged");
+        engine::GameObject* go = engine::GameObject::Create("TestCamera");
+        go->setTag("MainCamera");
+        auto* cam = go->AddComponent<engine::Camera>();
+        cam->transform()->setPosition(spot + engine::Vector3(0.f, 25.f, -15.f));
+        cam->transform()->LookAt(spot);
+        rt->RunFrames(1);
+        const engine::Vector3 s = cam->WorldToScreenPoint(spot);
+        engine::Input::FeedMousePosition(engine::Vector2(s.x, s.y));
+        engine::Input::FeedMouseButton(0, true);
+        rt->RunFrames(1);
+        engine::Input::FeedMouseButton(0, false);
+        rt->RunFrames(1);
     }
 };
 
@@ -65,17 +83,23 @@ TEST_F(ClassicPlayThroughTest, FromTheHomeScreenToAWonBattleAndBackToSpendTheRew
     ASSERT_EQ(Scene(), "game");
     runtime.RunFrames(2);
 
-    // The battle: one unit of ours against the computer's army, which we then destroy.
+    // The battle: one unit of ours against the computer's army, which we then destroy. The army
+    // is picked in the army choice menu, which opens when the camera's opening move ends (this
+    // run has no camera rig: the call stands in for it).
     GameController* gc = GameController::instance;
     ASSERT_NE(gc, nullptr);
     BotController* bc = gc->botController;
     const TeamInfo& ours = bc->teamsInfos[0];
     ASSERT_NE(ours.startPlace, nullptr);
-    ASSERT_NE(BattleLinks::hud, nullptr) << "the battle HUD picks the unit type";
-    BattleLinks::hud->setSelectedElementId(0);
-    bc->SpawnBotInZone(ours.startPlace->position());
-    ASSERT_EQ(bc->teamsInfos[0].botsCount(), 1);
-    gc->StartBattle();
+    ASSERT_NE(BattleLinks::hud, nullptr);
+    BattleLinks::hud->ShowSelectSoldier();
+    runtime.RunFrames(1);
+    ClickNamed("ArmyCard0");
+    ASSERT_EQ(BattleLinks::hud->selectedElementId(), 0) << "the army menu picks the unit type";
+    TapGround(ours.startPlace->position());
+    ASSERT_EQ(bc->teamsInfos[0].botsCount(), 1) << "a tap on the own zone places the pick";
+    ClickNamed("ArmyStartBtn");
+    ASSERT_TRUE(gc->isStartBattle);
     const std::vector<Bot*> enemies = bc->teamsInfos[1].botsTanks;
     ASSERT_FALSE(enemies.empty());
     for (Bot* b : enemies) b->AddArmor(-1e6f);
