@@ -3,7 +3,7 @@
 // hidden. Prints both frame times (median, every frame waits for the GPU), their ratio and the
 // draw calls per frame.
 //
-//   battlerender_bench [--frames N] [--seed N]
+//   battlerender_bench [--frames N] [--seed N] [--fight-seconds S]   # S: game seconds before measuring (4)
 //   battlerender_bench --screenshots DIR   # the README pictures: placement and battle, mission 0
 #include <algorithm>
 #include <chrono>
@@ -89,7 +89,7 @@ void PlaceGrid(int team, int count) {
 
 struct Frames {
     double medianMs = 0, meanMs = 0;
-    double drawCalls = 0, shadowDrawCalls = 0, batches = 0, triangles = 0;
+    double drawCalls = 0, shadowDrawCalls = 0, spriteDrawCalls = 0, batches = 0, triangles = 0;
 };
 
 Frames Measure(engine::Runtime& rt, int frames) {
@@ -104,11 +104,13 @@ Frames Measure(engine::Runtime& rt, int frames) {
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
         f.drawCalls += rs.stats().drawCalls;
         f.shadowDrawCalls += rs.stats().shadowDrawCalls;
+        f.spriteDrawCalls += rs.stats().spriteDrawCalls;
         f.batches += rs.stats().instancedBatches;
         f.triangles += static_cast<double>(rs.stats().triangles);
     }
     for (double m : ms) f.meanMs += m / frames;
-    f.drawCalls /= frames, f.shadowDrawCalls /= frames, f.batches /= frames, f.triangles /= frames;
+    f.drawCalls /= frames, f.shadowDrawCalls /= frames, f.spriteDrawCalls /= frames, f.batches /= frames,
+        f.triangles /= frames;
     std::sort(ms.begin(), ms.end());
     f.medianMs = ms[ms.size() / 2];
     return f;
@@ -142,7 +144,7 @@ int Screenshots(const std::string& dir) {
     return 0;
 }
 
-int Bench(int frames, std::uint64_t seed) {
+int Bench(int frames, std::uint64_t seed, double fightSeconds) {
     engine::Random::InitState(seed);
     engine::Runtime rt;
     rt.setFrameSeconds(1.f / 60.f);
@@ -167,8 +169,12 @@ int Bench(int frames, std::uint64_t seed) {
                                gc->botController->teamsInfos[1].botsPlanes.size() +
                                gc->botController->teamsInfos[1].botsArts.size();
     Overview(70.f, 55.f);
-    // Into the fight: units closing in, shots in the air.
-    rt.RunFrames(240);
+    // Into the fight: units closing in, shots in the air (later: wrecks of every kind about).
+    // Drawn only from the last frame on: the frames before only move the battle on.
+    engine::Camera* view = engine::Camera::main();
+    view->setEnabled(false);
+    rt.RunFrames(std::max(1, static_cast<int>(fightSeconds * 60.0)));
+    view->setEnabled(true);
     const Frames battle = Measure(rt, frames);
     for (Bot* bot : engine::Object::FindObjectsOfType<Bot>(true)) bot->gameObject()->SetActive(false);
     for (Bullet* b : engine::Object::FindObjectsOfType<Bullet>(true)) b->gameObject()->SetActive(false);
@@ -181,9 +187,10 @@ int Bench(int frames, std::uint64_t seed) {
                 lc->fogOn ? " (fog)" : "", units0, units1, frames, kWidth, kHeight);
     auto line = [](const char* name, const Frames& f) {
         std::printf(
-            "%-9s median %.2f ms, mean %.2f ms; %.0f draw calls/frame (%.0f shadow), %.0f instanced batches, "
-            "%.0f triangles\n",
-            name, f.medianMs, f.meanMs, f.drawCalls, f.shadowDrawCalls, f.batches, f.triangles);
+            "%-9s median %.2f ms, mean %.2f ms; %.0f draw calls/frame (%.0f shadow, %.0f interface), %.0f "
+            "instanced batches, %.0f triangles\n",
+            name, f.medianMs, f.meanMs, f.drawCalls, f.shadowDrawCalls, f.spriteDrawCalls, f.batches,
+            f.triangles);
     };
     line("battle", battle);
     line("no units", empty);
@@ -197,6 +204,7 @@ int main(int argc, char** argv) {
     int frames = 120;
     std::uint64_t seed = 1;
     std::string shots;
+    double fightSeconds = 4.0;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         const char* v = i + 1 < argc ? argv[i + 1] : nullptr;
@@ -204,11 +212,14 @@ int main(int argc, char** argv) {
             frames = std::max(1, std::atoi(v)), ++i;
         else if (a == "--seed" && v)
             seed = std::strtoull(v, nullptr, 10), ++i;
+        else if (a == "--fight-seconds" && v)
+            fightSeconds = std::max(0.0, std::atof(v)), ++i;
         else if (a == "--screenshots" && v)
             shots = v, ++i;
         else
             return std::fprintf(stderr,
-                                "usage: battlerender_bench [--frames N] [--seed N] [--screenshots DIR]\n"),
+                                "usage: battlerender_bench [--frames N] [--seed N] [--fight-seconds S] "
+                                "[--screenshots DIR]\n"),
                    2;
     }
     engine::Log::setLevel(engine::LogLevel::Warning);
@@ -216,7 +227,7 @@ int main(int argc, char** argv) {
         return std::fprintf(stderr, "no off-screen GL surface (SDL offscreen driver, EGL, Mesa)\n"), 1;
     auto store = engine::SettingsStore::InMemory();
     engine::Settings::Use(store.get());
-    const int status = shots.empty() ? Bench(frames, seed) : Screenshots(shots);
+    const int status = shots.empty() ? Bench(frames, seed, fightSeconds) : Screenshots(shots);
     engine::Settings::Use(nullptr);
     return status;
 }

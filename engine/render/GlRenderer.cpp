@@ -175,10 +175,10 @@ bool GlRenderer::BuildProgram(Program& p, const char* vs, const char* fs, std::s
     gl.GetProgramiv(p.id, GL_ACTIVE_UNIFORMS, &count);
     // Uniform names straight from the sources, so a typo shows up as a missing location (-1).
     static const char* kNames[] = {
-        "uViewProj",  "uLightViewProj", "uUvTransform", "uNormalBias", "uColor",       "uEmission",
-        "uTexture",   "uShadowMap",     "uShadow",      "uLightDir",   "uLightColor",  "uAmbient",
-        "uCameraPos", "uFogColor",      "uFog",         "uSurface",    "uInvViewProj", "uTop",
-        "uHorizon",   "uGround",        "uExponent",    "uSunDir",     "uSunColor"};
+        "uViewProj",  "uLightViewProj", "uUvTransform", "uNormalBias", "uColor",   "uEmission",  "uTexture",
+        "uShadowMap", "uShadow",        "uLightDir",    "uLightColor", "uAmbient", "uCameraPos", "uFogColor",
+        "uFog",       "uSurface",       "uInvViewProj", "uTop",        "uHorizon", "uGround",    "uExponent",
+        "uSunDir",    "uSunColor",      "uAlphaCut",    "uFill"};
     for (const char* n : kNames) {
         const GLint loc = gl.GetUniformLocation(p.id, n);
         if (loc >= 0) p.uniforms[n] = loc;
@@ -571,6 +571,7 @@ void GlRenderer::SetMaterial(const Material& m, RenderStats& stats) {
     const Color& c = m.color();
     gl.Uniform4f(_lit.U("uColor"), c.r, c.g, c.b, c.a);
     gl.Uniform3f(_lit.U("uEmission"), m.emission().r, m.emission().g, m.emission().b);
+    gl.Uniform3f(_lit.U("uFill"), m.fill().r, m.fill().g, m.fill().b);
     gl.Uniform4f(_lit.U("uUvTransform"), m.textureScale().x, m.textureScale().y, m.textureOffset().x,
                  m.textureOffset().y);
     gl.Uniform3f(_lit.U("uSurface"), m.specular(), m.glossiness(),
@@ -771,6 +772,7 @@ void GlRenderer::RenderCamera(RenderSystem& rs, const Camera& cam, const FrameLi
         const Texture* texture;
         BlendMode blend;
         std::size_t first, count;
+        bool solid = false;  // cut out at half alpha, writes depth
     };
     std::vector<Quads> runs;
     _dynScratch.clear();
@@ -797,22 +799,39 @@ void GlRenderer::RenderCamera(RenderSystem& rs, const Camera& cam, const FrameLi
     }
     std::stable_sort(items.begin(), items.end(),
                      [](const Item& a, const Item& b) { return a.depth > b.depth; });
-    auto addRun = [&](float depth, const Texture* tex, BlendMode blend, std::size_t first) {
+    auto addRun = [&](float depth, const Texture* tex, BlendMode blend, std::size_t first, bool solid) {
         const std::size_t count = _dynScratch.size() / 4 - first;
         if (count == 0) return;
         if (!runs.empty() && runs.back().texture == tex && runs.back().blend == blend &&
-            runs.back().first + runs.back().count == first) {
+            runs.back().solid == solid && runs.back().first + runs.back().count == first) {
             runs.back().count += count;
             return;
         }
-        runs.push_back({depth, tex, blend, first, count});
+        runs.push_back({depth, tex, blend, first, count, solid});
     };
     auto additive = [](const ParticleSystem* ps) {
         return ps && ps->material() && ps->material()->blendMode() == BlendMode::Additive;
     };
-    // Additive glow does not care about order: it goes after the blended smoke and text, all in
-    // one run.
-    std::stable_partition(items.begin(), items.end(), [&](const Item& i) { return !additive(i.ps); });
+    // Solid particles (an opaque material that never fades: chips, debris) need no order: they
+    // are cut out of their picture and write depth like any solid thing, so they go first, one
+    // run per picture, and the smoke drawn after them blends in front or is hidden behind.
+    auto solid = [](const ParticleSystem* ps) {
+        return ps && ps->material() && ps->material()->blendMode() == BlendMode::Opaque &&
+               ps->endAlpha() >= 1.0f;
+    };
+    auto textureOf = [&](const ParticleSystem* ps) -> const Texture* {
+        const Material* m = ps->material().get();
+        return m && m->mainTexture() ? m->mainTexture().get() : _particleDot.get();
+    };
+    // Additive glow does not care about order either: it goes after the blended smoke and text,
+    // all in one run.
+    auto stage = [&](const Item& i) { return solid(i.ps) ? 0 : (additive(i.ps) ? 2 : 1); };
+    std::stable_sort(items.begin(), items.end(), [&](const Item& a, const Item& b) {
+        const int sa = stage(a), sb = stage(b);
+        if (sa != sb) return sa < sb;
+        if (sa == 0) return textureOf(a.ps) < textureOf(b.ps);
+        return false;
+    });
     for (const Item& item : items) {
         if (const ParticleSystem* ps = item.ps) {
             const std::size_t first = _dynScratch.size() / 4;
@@ -828,9 +847,9 @@ void GlRenderer::RenderCamera(RenderSystem& rs, const Camera& cam, const FrameLi
             }
             stats.particles += ps->particleCount();
             const Material* m = ps->material().get();
-            const Texture* tex = m && m->mainTexture() ? m->mainTexture().get() : _particleDot.get();
             const BlendMode blend = m ? m->blendMode() : BlendMode::Transparent;
-            addRun(item.depth, tex, blend == BlendMode::Opaque ? BlendMode::Transparent : blend, first);
+            addRun(item.depth, textureOf(ps), blend == BlendMode::Opaque ? BlendMode::Transparent : blend,
+                   first, solid(ps));
             continue;
         }
         TextMesh* tm = item.text;
@@ -842,7 +861,7 @@ void GlRenderer::RenderCamera(RenderSystem& rs, const Camera& cam, const FrameLi
         if (tm->billboard()) M = Matrix4x4::TRS(t->position(), cam.transform()->rotation(), t->lossyScale());
         const std::size_t first = _dynScratch.size() / 4;
         for (const auto& v : verts) push(M.MultiplyPoint3x4(v.position), v.uv.x, v.uv.y, tm->color());
-        addRun(item.depth, font->texture().get(), BlendMode::Transparent, first);
+        addRun(item.depth, font->texture().get(), BlendMode::Transparent, first, false);
     }
     if (!runs.empty()) {
         EnsureQuadIndices(_dynScratch.size() / 4);
@@ -858,7 +877,13 @@ void GlRenderer::RenderCamera(RenderSystem& rs, const Camera& cam, const FrameLi
         gl.Disable(GL_CULL_FACE);
         gl.Enable(GL_BLEND);
         gl.DepthMask(GL_FALSE);
+        bool cutting = false;
         for (const Quads& r : runs) {
+            if (r.solid != cutting) {
+                cutting = r.solid;
+                gl.Uniform1f(_sprite.U("uAlphaCut"), cutting ? 0.5f : 0.0f);
+                gl.DepthMask(cutting ? GL_TRUE : GL_FALSE);
+            }
             if (r.blend == BlendMode::Additive)
                 gl.BlendFunc(GL_SRC_ALPHA, GL_ONE);
             else
@@ -870,6 +895,7 @@ void GlRenderer::RenderCamera(RenderSystem& rs, const Camera& cam, const FrameLi
             ++stats.drawCalls;
             stats.triangles += static_cast<std::int64_t>(r.count * 2);
         }
+        if (cutting) gl.Uniform1f(_sprite.U("uAlphaCut"), 0.0f);
         gl.BindVertexArray(0);
     }
     gl.DepthMask(GL_TRUE);

@@ -60,6 +60,7 @@ uniform vec3 uCameraPos;
 uniform vec4 uFogColor;
 uniform vec4 uFog;           // mode (0 off, 1 linear, 2 exp, 3 exp2), density, start, end
 uniform vec3 uSurface;       // specular, glossiness, unlit
+uniform vec3 uFill;          // the material's own fill light
 
 out vec4 fragColor;
 
@@ -104,7 +105,7 @@ void main() {
         vec3 h = normalize(uLightDir + v);
         float highlight = pow(max(dot(n, h), 0.0), mix(6.0, 90.0, uSurface.y)) * uSurface.x * direct;
         float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.18;
-        color = base.rgb * (ambient + uLightColor * direct) + uLightColor * highlight + ambient * rim;
+        color = base.rgb * (ambient + uLightColor * direct + uFill) + uLightColor * highlight + ambient * rim;
     }
     color += uEmission;
     color = mix(color, uFogColor.rgb, FogAmount(length(uCameraPos - vWorldPos)));
@@ -191,6 +192,7 @@ uniform sampler2D uTexture;
 uniform vec3 uCameraPos;
 uniform vec4 uFogColor;
 uniform vec4 uFog;
+uniform float uAlphaCut;     // 0: blend everything; else drop texels below it (solid particles)
 out vec4 fragColor;
 float FogAmount(float d) {
     if (uFog.x < 0.5) return 0.0;
@@ -202,6 +204,7 @@ float FogAmount(float d) {
 }
 void main() {
     vec4 c = vColor * texture(uTexture, vUv);
+    if (c.a < uAlphaCut) discard;
     c.rgb = mix(c.rgb, uFogColor.rgb, FogAmount(length(uCameraPos - vWorldPos)));
     fragColor = c;
 }

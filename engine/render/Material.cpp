@@ -36,6 +36,7 @@ std::shared_ptr<Material> Material::Clone() const {
     m->_specular = _specular;
     m->_glossiness = _glossiness;
     m->_emission = _emission;
+    m->_fill = _fill;
     m->_doubleSided = _doubleSided;
     m->_colors = _colors;
     m->_floats = _floats;

@@ -62,6 +62,11 @@ public:
     // Added light that ignores shading (lamps, hot metal).
     const Color& emission() const { return _emission; }
     void setEmission(const Color& e) { _emission = e; }
+    // Lit only: light of its own that the surface gets on top of the scene's, multiplied by its
+    // colour (so it brightens without changing the hue): a fill that keeps the foreground readable
+    // when the scene is dark.
+    const Color& fill() const { return _fill; }
+    void setFill(const Color& f) { _fill = f; }
     // Draw back faces too (leaves, flags, thin planes).
     bool doubleSided() const { return _doubleSided; }
     void setDoubleSided(bool d) { _doubleSided = d; }
@@ -87,6 +92,7 @@ private:
     float _specular = 0.35f;
     float _glossiness = 0.6f;
     Color _emission{0, 0, 0, 0};
+    Color _fill{0, 0, 0, 0};
     bool _doubleSided = false;
     std::map<std::string, Color> _colors;
     std::map<std::string, float> _floats;

@@ -140,7 +140,11 @@ void CameraController::SetCanMove(bool isCanMove) {
 }
 
 void CameraController::FollowDecidingUnit(engine::Transform* unit, float fieldOfView, float seconds) {
-    if (CameraOrbit* orbit = cameraOrbit.get()) orbit->target = unit;
+    if (CameraOrbit* orbit = cameraOrbit.get()) {
+        orbit->target = unit;
+        // Among the wrecks the orbit point may fall inside a model; the rig stands back from it.
+        orbit->keepClearOfUnits = true;
+    }
     engine::Camera* cam = engine::Camera::main();
     if (!cam) cam = mainCamera.get();
     if (!cam) return;

@@ -62,8 +62,9 @@ public:
 
     // The pan switch the battle controller flips (cameraMove.isCanMove).
     void SetCanMove(bool isCanMove) override;
-    // The closing shot: the orbit rig follows the unit and the main camera's field of view goes
-    // to fieldOfView (degrees) over seconds of game time.
+    // The closing shot: the orbit rig follows the unit, standing back from any toy its orbit
+    // point would fall into, and the main camera's field of view goes to fieldOfView (degrees)
+    // over seconds of game time.
     void FollowDecidingUnit(engine::Transform* unit, float fieldOfView, float seconds) override;
 
 private:

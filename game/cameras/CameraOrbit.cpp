@@ -6,6 +6,7 @@
 #include "engine/math/Mathf.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/ui/EventSystem.h"
+#include "game/cameras/CloseUpClearance.h"
 
 namespace toyfront {
 
@@ -92,7 +93,12 @@ void CameraOrbit::LateUpdate() {
 
 void CameraOrbit::Place(engine::Transform* look) {
     rotation = Quaternion::Euler(y, x, 0.f);
-    position = rotation * Vector3(0.f, 0.f, -distance) + look->position() + Vector3::up() * heightKoef;
+    const Vector3 aim = look->position() + Vector3::up() * heightKoef;
+    const Vector3 back = rotation * Vector3::back();
+    const float d = keepClearOfUnits
+                        ? CloseUpClearance::ClearDistance(aim, back, distance, CloseUpClearance::UnitBoxes())
+                        : distance;
+    position = aim + back * d;
     if (engine::Camera* cam = curCam.get()) cam->setOrthographicSize(curSize);
     transform()->setRotation(rotation);
     transform()->setPosition(position);

@@ -2,7 +2,8 @@
 // The battle camera: circles its look target at `distance`, turns with a one-finger drag on the
 // touch area, zooms with a two-finger pinch and the mouse wheel, and turns the look target to its
 // own yaw so that panning (CameraMove) follows the view. The camera director sets `target` and the
-// limits and tweens `distance`; the losing roster points `target` at the last wreck.
+// limits and tweens `distance`; the losing roster points `target` at the last wreck, and the
+// camera then keeps clear of the toys around it.
 //
 // The rig works after every frame (LateUpdate), so CFreeCam's pull-in from the ordinary update
 // and the director's tweens of the same frame are already in `distance` when it places the camera.
@@ -48,6 +49,9 @@ public:
     float deltaMagnitudeDiff = 0.f;                     // previous spread minus current, pixels
     float coeffOfCam = 0.5f;                            // world units of zoom per pixel of spread change
     engine::Vector3 tempV3Rot;                          // scratch Euler angles of the look target
+    // The closing shot sets it: the camera stands back along its view ray until it is clear of
+    // every unit (CloseUpClearance); `distance` itself is left as the player or the tweens set it.
+    bool keepClearOfUnits = false;
 
     // The angle (degrees) brought back once from beyond ±360, then clamped to min..max.
     static float ClampAngle(float angle, float min, float max);

@@ -17,6 +17,7 @@
 #include "game/scenes/BackyardLocation.h"
 #include "game/scenes/LivingRoomLocation.h"
 #include "game/scenes/SnowRidgeLocation.h"
+#include "game/scenes/ToyFill.h"
 #include "game/scenes/UnitLookRenderer.h"
 
 namespace toyfront {
@@ -52,10 +53,11 @@ std::vector<DayTimeState> BattleScenery::DayTimes() {
         s.skybox = Material::CreateSky(top, horizon, ground, 0.6f);
         return s;
     };
-    // Every state keeps the toys readable: the ambient alone lights a shaded face to at least
-    // about half its plastic colour, so no side turns into a silhouette. The night is moonlight
-    // (a bright, cool key from high up) over a blue ambient; the lamps of each location add the
-    // warm pools.
+    // Every state keeps the toys readable: by day the ambient alone lights a shaded face to at
+    // least about half its plastic colour, so no side turns into a silhouette. The night is dark:
+    // a cool moon from high up over a deep blue ambient, the lamps of each location throwing warm
+    // pools; the toys keep their colour through their own fill light (ToyFill), which grows as
+    // the sun weakens.
     return {
         // Day.
         state(Color(0.5f, 0.53f, 0.6f), Color(1.f, 0.96f, 0.88f), 1.f, 50.f, 0.1f, Color(0.24f, 0.5f, 0.9f),
@@ -64,8 +66,8 @@ std::vector<DayTimeState> BattleScenery::DayTimes() {
         state(Color(0.54f, 0.52f, 0.54f), Color(1.f, 0.84f, 0.64f), 0.95f, 26.f, 0.15f,
               Color(0.28f, 0.3f, 0.6f), Color(1.f, 0.62f, 0.36f), Color(0.35f, 0.28f, 0.26f)),
         // Night under a full moon.
-        state(Color(0.32f, 0.34f, 0.4f), Color(0.86f, 0.89f, 1.f), 0.85f, 62.f, 0.1f,
-              Color(0.02f, 0.03f, 0.1f), Color(0.1f, 0.14f, 0.28f), Color(0.05f, 0.06f, 0.1f)),
+        state(Color(0.08f, 0.1f, 0.2f), Color(0.7f, 0.78f, 1.f), 0.5f, 62.f, 0.1f, Color(0.02f, 0.03f, 0.1f),
+              Color(0.1f, 0.14f, 0.28f), Color(0.05f, 0.06f, 0.1f)),
         // Misty dawn.
         state(Color(0.6f, 0.6f, 0.66f), Color(1.f, 0.88f, 0.78f), 0.8f, 26.f, 0.85f,
               Color(0.55f, 0.62f, 0.78f), Color(0.9f, 0.82f, 0.8f), Color(0.6f, 0.6f, 0.62f)),
@@ -119,6 +121,7 @@ void BattleScenery::Build(LocationController* controller, Location* testLocation
     light->setShadows(engine::LightShadows::Soft);
     light->setShadowStrength(0.7f);
     light->setShadowDistance(220.f);
+    sun->AddComponent<ToyFill>();
     controller->directionslLightTransform = sun->transform();
     controller->directionalLight = light;
 

@@ -17,6 +17,7 @@ namespace toyfront {
 
 class LampGlow : public engine::Behaviour {
 public:
+    // The glow materials are shared by every lamp of the runtime; all lamps use this colour.
     engine::Color colour = engine::Color(1.f, 0.78f, 0.45f, 1.f);
     std::shared_ptr<engine::Material> pool;  // additive, on the ground
     std::shared_ptr<engine::Material> bulb;  // unlit

@@ -18,6 +18,7 @@
 #include "game/battle/Location.h"
 #include "game/scenes/BattleScene.h"
 #include "game/scenes/LampGlow.h"
+#include "game/scenes/StaticScenery.h"
 #include "game/scenes/UnitLookRenderer.h"
 
 namespace toyfront {
@@ -26,6 +27,16 @@ using engine::Color;
 using engine::GameObject;
 using engine::Transform;
 using engine::Vector3;
+
+namespace {
+// Landscape props take the scenery material, which the toys' night fill leaves out.
+GameObject* AsScenery(GameObject* go) {
+    if (auto* r = go ? go->GetComponent<engine::MeshRenderer>() : nullptr)
+        if (r->sharedMaterial() == UnitLookRenderer::Plastic())
+            r->setSharedMaterial(UnitLookRenderer::Scenery());
+    return go;
+}
+}  // namespace
 
 GameObject* LocationKit::Block(Transform* parent, const char* name, const char* layer, const Vector3& centre,
                                const Vector3& size, const Color& colour, bool trigger, float yaw) {
@@ -41,12 +52,12 @@ GameObject* LocationKit::Block(Transform* parent, const char* name, const char* 
     look->size = size;
     look->colour = colour;
     UnitLookRenderer::Dress(go);
-    return go;
+    return AsScenery(go);
 }
 
 GameObject* LocationKit::Piece(Transform* parent, const char* name, PartLook::Mesh mesh,
                                const Vector3& localPosition, const Vector3& size, const Color& colour) {
-    return UnitLookRenderer::AddPart(parent, name, mesh, localPosition, size, colour);
+    return AsScenery(UnitLookRenderer::AddPart(parent, name, mesh, localPosition, size, colour));
 }
 
 Transform* LocationKit::Marker(Transform* parent, const char* name, const Vector3& at, float yaw) {
@@ -125,8 +136,10 @@ GameObject* LocationKit::Lamp(Transform* parent, const Vector3& at, float height
     Piece(t, "LampCap", PartLook::Mesh::Cone, Vector3(0.f, height * 0.5f + width * 2.2f, 0.f),
           Vector3(width * 4.f, width * 1.6f, width * 4.f), post);
     auto* glow = lamp->AddComponent<LampGlow>();
-    glow->bulb = engine::Material::Create(Color(1.f, 0.9f, 0.7f, 1.f), engine::ShadingModel::Unlit);
-    glow->bulb->setName("LampBulb");
+    // Every lamp shares its bulb and pool materials, so all lamps of a landscape are two draws.
+    glow->bulb = UnitLookRenderer::Shared("LampBulb", [] {
+        return engine::Material::Create(Color(1.f, 0.9f, 0.7f, 1.f), engine::ShadingModel::Unlit);
+    });
     GameObject* bulb = GameObject::Create("LampBulb");
     bulb->transform()->SetParent(t, false);
     bulb->transform()->setLocalPosition(Vector3(0.f, height * 0.5f + width * 1.2f, 0.f));
@@ -135,10 +148,12 @@ GameObject* LocationKit::Lamp(Transform* parent, const Vector3& at, float height
     br->setSharedMaterial(glow->bulb);
     br->setCastShadows(false);
 
-    glow->pool = engine::Material::Create(Color::black(), engine::ShadingModel::Unlit);
-    glow->pool->setName("LampPool");
-    glow->pool->setBlendMode(engine::BlendMode::Additive);
-    glow->pool->setMainTexture(PoolTexture());
+    glow->pool = UnitLookRenderer::Shared("LampPool", [] {
+        auto m = engine::Material::Create(Color::black(), engine::ShadingModel::Unlit);
+        m->setBlendMode(engine::BlendMode::Additive);
+        m->setMainTexture(PoolTexture());
+        return m;
+    });
     GameObject* pool = GameObject::Create("LampPool");
     pool->transform()->SetParent(t, false);
     // Just above the ground (and a rug) so it never fights with it for depth.
@@ -265,6 +280,8 @@ Location* LocationKit::Finish(GameObject* root, std::vector<BattleField*> fields
     while (room < units) room *= 2;
     settings.maxObstacles = room;
     surface->setSettings(settings);
+    // After the navigation surface, so the mesh is built from the colliders, which merging keeps.
+    root->AddComponent<StaticScenery>();
     return location;
 }
 

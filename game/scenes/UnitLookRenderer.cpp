@@ -129,6 +129,17 @@ bool UnitLookRenderer::enabled() {
     return Current() != nullptr;
 }
 
+std::shared_ptr<Material> UnitLookRenderer::Shared(const std::string& name,
+                                                   const std::function<std::shared_ptr<Material>()>& make) {
+    UnitLookRenderer& r = engine::Runtime::Current().GetSystem<UnitLookRenderer>();
+    std::shared_ptr<Material>& m = r._shared[name];
+    if (!m) {
+        m = make();
+        if (m) m->setName(name);
+    }
+    return m;
+}
+
 std::shared_ptr<Material> UnitLookRenderer::Plastic() {
     UnitLookRenderer& r = engine::Runtime::Current().GetSystem<UnitLookRenderer>();
     if (!r._plastic) {
@@ -138,6 +149,15 @@ std::shared_ptr<Material> UnitLookRenderer::Plastic() {
         r._plastic->setGlossiness(0.7f);
     }
     return r._plastic;
+}
+
+std::shared_ptr<Material> UnitLookRenderer::Scenery() {
+    return Shared("Scenery", [] {
+        auto m = Material::Create(Color::white());
+        m->setSpecular(0.45f);
+        m->setGlossiness(0.7f);
+        return m;
+    });
 }
 
 std::shared_ptr<Material> UnitLookRenderer::Translucent() {
@@ -199,7 +219,9 @@ std::shared_ptr<Material> UnitLookRenderer::Debris() {
     if (!r._debris) {
         r._debris = Material::Create(Color::white(), engine::ShadingModel::Unlit);
         r._debris->setName("Debris");
-        r._debris->setBlendMode(engine::BlendMode::Transparent);
+        // Solid chips that never fade: the renderer cuts them out and draws them all at once,
+        // without sorting them among the smoke.
+        r._debris->setBlendMode(engine::BlendMode::Opaque);
         r._debris->setMainTexture(ChipTexture());
     }
     return r._debris;

@@ -8,6 +8,7 @@
 // All parts share one plastic material and take their colour as the renderer's tint, so every
 // part of one unit type across both armies is a single instanced draw. Meshes are cached by kind,
 // size and offset.
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -62,6 +63,9 @@ public:
 
     // The shared materials (created on first use in the current runtime).
     static std::shared_ptr<engine::Material> Plastic();
+    // The landscapes' props: plastic like the toys, but without the toys' fill light (ToyFill),
+    // so at night the field darkens while the armies stay readable.
+    static std::shared_ptr<engine::Material> Scenery();
     static std::shared_ptr<engine::Material> Translucent();
     static std::shared_ptr<engine::Material> Glow();
     static std::shared_ptr<engine::Material> Burnt();
@@ -71,6 +75,10 @@ public:
     static std::shared_ptr<engine::Material> Scorch();
     // Square plastic chips for debris particles.
     static std::shared_ptr<engine::Material> Debris();
+    // A material shared by name in the current runtime, made by make on first use: props that look
+    // alike (every lamp's bulb) then batch into one draw.
+    static std::shared_ptr<engine::Material> Shared(
+        const std::string& name, const std::function<std::shared_ptr<engine::Material>()>& make);
     // The mesh of a part look (kind, size, offset), cached.
     static std::shared_ptr<engine::Mesh> MeshFor(PartLook::Mesh kind, const engine::Vector3& size,
                                                  const engine::Vector3& offset);
@@ -80,6 +88,7 @@ private:
     bool _enabled = false;
     std::shared_ptr<engine::Material> _plastic, _translucent, _glow, _burnt, _tracer, _scorch, _debris;
     std::map<std::string, std::shared_ptr<engine::Mesh>> _meshes;
+    std::map<std::string, std::shared_ptr<engine::Material>> _shared;
 };
 
 }  // namespace toyfront

@@ -26,6 +26,7 @@
 #include "game/battle/ProjectileWithObjectPooling.h"
 #include "game/battle/Weapon.h"
 #include "game/scenes/PartLook.h"
+#include "game/scenes/PlaneBank.h"
 #include "game/scenes/ShellTrail.h"
 #include "game/scenes/ToyModels.h"
 #include "game/scenes/ToyRig.h"
@@ -314,6 +315,8 @@ void UnitTemplates::Register(const GameContent& content) {
                     plane->speed = unit.moveSpeed;
                     if (Transform* propeller = root.transform()->Find("body/propeller"))
                         plane->propellerTransforms = {propeller};
+                    // The drawn model leans into the turns; headless runs have nothing to lean.
+                    if (UnitLookRenderer::enabled()) root.AddComponent<PlaneBank>();
                 }
                 // The animator before the animation front, which finds it when enabled.
                 AddMotion(root, unit, parts, colour);
