@@ -10,6 +10,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Vector3.h"
+#include "game/battle/BattleStats.h"
 #include "game/battle/TeamInfo.h"
 
 namespace toyfront {
@@ -35,6 +36,8 @@ public:
     // The team named by the first FindLoser of the battle (-1 while undecided); later calls, which
     // the battle controller ignores, do not change it.
     int firstLosingTeam = -1;
+    // What every unit of this battle did, for the simulator and the battle report.
+    BattleStats battleStats;
 
     void SpawnBotsAtStart();
     void SpawnRandomBots(TeamInfo& teamInfo, int id, bool isToPlayer, int teamId);
@@ -52,6 +55,9 @@ public:
     void RecalculateHealthSliderValue();
     void FindLoser(TeamInfo* team);
 
+    // The battle points of a computer army: the campaign mission's own when it names them, else
+    // pointsToBots.
+    static int ComputerArmyBudget();
     // The upgrade levels of a computer army in campaign mission `battleId`.
     static std::vector<int> CampaignUpgradeLevels(int battleId);
 
