@@ -18,6 +18,7 @@
 #include "engine/core/Log.h"
 #include "engine/store/Settings.h"
 #include "engine/store/SettingsStore.h"
+#include "game/battle/BattleStats.h"
 #include "game/profile/BattleLimits.h"
 #include "game/profile/GameContent.h"
 #include "game/profile/PlayerData.h"
@@ -192,6 +193,65 @@ nlohmann::ordered_json Kinds(int tanks, int planes, int arts) {
     return k;
 }
 
+const char* KindName(BotType kind) {
+    switch (kind) {
+        case BotType::Tank:
+            return "ground";
+        case BotType::Plane:
+            return "plane";
+        case BotType::Artillery:
+            return "artillery";
+        case BotType::None:
+            break;
+    }
+    return "none";
+}
+
+// The figures every statistics row carries, a unit's or a unit type's.
+template <class Stats>
+void AddFigures(nlohmann::ordered_json& row, const Stats& s) {
+    row["kills"] = s.kills;
+    row["damage_dealt"] = Round(s.damageDealt, 2);
+    row["damage_taken"] = Round(s.damageTaken, 2);
+    row["shots"] = s.shots;
+    row["hits"] = s.hits;
+    row["distance"] = Round(s.distance, 2);
+    row["seconds_alive"] = Round(s.secondsAlive, 3);
+}
+
+nlohmann::ordered_json UnitRows(const std::vector<UnitStats>& units) {
+    nlohmann::ordered_json rows = nlohmann::ordered_json::array();
+    for (const UnitStats& u : units) {
+        nlohmann::ordered_json row;
+        row["team"] = u.team;
+        row["side"] = u.side;
+        row["type"] = u.unitType;
+        row["name"] = u.name;
+        row["kind"] = KindName(u.kind);
+        row["alive"] = u.alive;
+        AddFigures(row, u);
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+nlohmann::ordered_json TypeRows(const std::vector<UnitTypeStats>& types) {
+    nlohmann::ordered_json rows = nlohmann::ordered_json::array();
+    for (const UnitTypeStats& t : types) {
+        nlohmann::ordered_json row;
+        row["team"] = t.team;
+        row["side"] = t.side;
+        row["type"] = t.unitType;
+        row["name"] = t.name;
+        row["kind"] = KindName(t.kind);
+        row["units"] = t.units;
+        row["survivors"] = t.survivors;
+        AddFigures(row, t);
+        rows.push_back(row);
+    }
+    return rows;
+}
+
 long PeakRssKb() {
     rusage u{};
     if (getrusage(RUSAGE_SELF, &u) != 0) return -1;
@@ -233,6 +293,8 @@ std::string ToJson(const Args& a, const SimulationResult& r) {
     profile["wins"] = r.wins;
     profile["losses"] = r.losses;
     j["profile"] = profile;
+    j["unit_types"] = TypeRows(BattleStats::ByType(r.unitStats));
+    j["unit_stats"] = UnitRows(r.unitStats);
     if (a.bench) {
         j["units"] = r.units;
         j["frames"] = r.frames;

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "app/BalanceCommand.h"
 #include "app/DemoScene.h"
 #include "app/FpsCounter.h"
 #include "app/Options.h"
@@ -178,6 +179,8 @@ int RunGame(const toyfront::Options& o) {
 int main(int argc, char** argv) {
     if (argc > 1 && argv[1] && std::strcmp(argv[1], "simulate") == 0)
         return toyfront::RunSimulateCommand(argc, argv);
+    if (argc > 1 && argv[1] && std::strcmp(argv[1], "balance") == 0)
+        return toyfront::RunBalanceCommand(argc, argv);
 
     const toyfront::OptionsParse parsed = toyfront::ParseOptions(argc, argv);
     if (!parsed.options) {

@@ -4,6 +4,7 @@
 
 #include "engine/core/Coroutine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshObstacle.h"
@@ -54,17 +55,30 @@ void Bot::Start() {
     if (weapon) {
         weapon->SetBulletDamage(damage);
         weapon->SetBulletTeamId(teamId);
+        weapon->SetBulletShooter(statsId);
         weapon->SetBulletRange(detectRadius, botType);
     }
 }
 
 void Bot::Update() {
     SetAudioDistance();
+    CountDistance();
+}
+
+void Bot::CountDistance() {
+    BotController* s = Spawner();
+    if (!s || !s->battleStats.started() || _destroyed) return;
+    const Vector3 now = transform()->position();
+    if (_tracking) s->battleStats.CountDistance(statsId, Vector3::Distance(now, _lastPosition));
+    _lastPosition = now;
+    _tracking = true;
 }
 
 void Bot::OnDestroy() {
     // Removed with the scene (or by hand) while still on a roster: leave it quietly.
     if (TeamInfo* team = TeamOf(teamId)) team->Forget(this);
+    // Taken back during placement: it never fought, so it leaves the statistics too.
+    if (BotController* s = Spawner(); s && !s->battleStats.started()) s->battleStats.Remove(statsId);
 }
 
 void Bot::SetStartParams(const std::vector<float>& p) {
@@ -151,23 +165,27 @@ void Bot::AddArmor(float value) {
         DestroyBot();
 }
 
-void Bot::AddArmor(float value, float delay, int sourceTeam) {
-    Invoke([this, value, sourceTeam] { ApplyDelayedArmor(value, sourceTeam); }, delay);
+void Bot::AddArmor(float value, float delay, int sourceTeam, int sourceUnit) {
+    Invoke([this, value, sourceTeam, sourceUnit] { ApplyDelayedArmor(value, sourceTeam, sourceUnit); },
+           delay);
 }
 
-void Bot::ApplyDelayedArmor(float value, int sourceTeam) {
+void Bot::ApplyDelayedArmor(float value, int sourceTeam, int sourceUnit) {
     const bool alive = !_destroyed;
     const float before = curArmor;
     AddArmor(value);
     if (!alive || value >= 0.f) return;
+    const double lost = static_cast<double>(before - std::max(curArmor, 0.f));
     if (TeamInfo* shooter = TeamOf(sourceTeam)) {
         shooter->hits += 1;
-        shooter->damageDealt += static_cast<double>(before - std::max(curArmor, 0.f));
+        shooter->damageDealt += lost;
     }
+    if (BotController* s = Spawner()) s->battleStats.CountHit(sourceUnit, statsId, lost, _destroyed);
 }
 
 void Bot::DestroyBot() {
     _destroyed = true;
+    if (BotController* s = Spawner()) s->battleStats.CountDeath(statsId, engine::Time::timeAsDouble());
     if (destroyExplosion)
         tempExplosionGO = engine::Object::Instantiate(*destroyExplosion, transform()->position(),
                                                       engine::Quaternion::identity());

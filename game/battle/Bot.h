@@ -53,6 +53,8 @@ public:
     engine::Ref<Bot> targetBot;
     float delaySetTarget = 1.f;  // the chase loop's wait, seconds
     int idInAudio = -1;
+    // Its record in the battle's statistics (BotController::battleStats); -1 for none.
+    int statsId = -1;
 
     void SetStartParams(const std::vector<float>& startParams);
     void AddUpgrades(const std::vector<int>& upgrades);
@@ -61,8 +63,9 @@ public:
     // Changes the armour now: negative is damage (scaled by 1 + defence), positive a repair.
     void AddArmor(float value);
     // The same after `delay` seconds of game time: how projectiles deliver their damage.
-    // sourceTeam (the shooter's team, -1 for none) is credited with the hit in its statistics.
-    void AddArmor(float value, float delay, int sourceTeam = -1);
+    // sourceTeam (the shooter's team, -1 for none) and sourceUnit (the shooter's statistics id,
+    // -1 for none) are credited with the hit in their statistics.
+    void AddArmor(float value, float delay, int sourceTeam = -1, int sourceUnit = -1);
     void DestroyBot();
     void PlayDestroySound();
     void AddAudioEngine();
@@ -82,7 +85,9 @@ public:
 private:
     engine::Coroutine ChaseLoop();
     engine::Coroutine FireLoop();
-    void ApplyDelayedArmor(float value, int sourceTeam);
+    void ApplyDelayedArmor(float value, int sourceTeam, int sourceUnit);
+    // Adds the way walked (or flown) since the last frame to the unit's statistics.
+    void CountDistance();
     float DistanceToCamera() const;
     void SettleWreck();
     void WalkTo(const engine::Vector3& point);
@@ -93,6 +98,8 @@ private:
     BattleLinks::Flight* _flight = nullptr;
     engine::Behaviour* _flightBehaviour = nullptr;
     bool _destroyed = false;
+    bool _tracking = false;  // _lastPosition holds a position of the fight
+    engine::Vector3 _lastPosition;
 };
 
 }  // namespace toyfront

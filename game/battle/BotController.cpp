@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/Time.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/Physics.h"
@@ -33,6 +34,22 @@ void DropOntoTerrain(Bot* unit) {
 }
 }  // namespace
 
+int BotController::ComputerArmyBudget() {
+    PlayerData* pd = PlayerData::instance;
+    if (!pd) return 0;
+    // A campaign mission may field an army of its own size; the sandbox and the rest fight on
+    // even budgets.
+    if (pd->gameType == GameType::Deafult && pd->selectedCountry >= 0 &&
+        pd->selectedCountry < static_cast<int>(pd->countrys.size())) {
+        const auto& missions = pd->countrys[static_cast<std::size_t>(pd->selectedCountry)].levelsInfos;
+        if (pd->selectedBattleId >= 0 && pd->selectedBattleId < static_cast<int>(missions.size())) {
+            const int points = missions[static_cast<std::size_t>(pd->selectedBattleId)].enemyPoints;
+            if (points > 0) return points;
+        }
+    }
+    return pd->pointsToBots;
+}
+
 std::vector<int> BotController::CampaignUpgradeLevels(int battleId) {
     std::vector<int> levels(5, 0);
     PlayerData* pd = PlayerData::instance;
@@ -60,7 +77,7 @@ void BotController::SpawnRandomBots(TeamInfo& team, int side, bool isToPlayer, i
     const Country& country = pd->countrys[static_cast<std::size_t>(side)];
     const int typeCount = static_cast<int>(country.possibleVehicles.size());
     if (typeCount == 0 || !team.startPlace) return;
-    int budget = pd->pointsToBots;
+    int budget = isToPlayer ? pd->pointsToBots : ComputerArmyBudget();
     const std::vector<int> campaignLevels = CampaignUpgradeLevels(pd->selectedBattleId);
     int i = 0;
     // Content with very cheap units would otherwise fill the field past what a frame can carry.
@@ -125,6 +142,7 @@ Bot* BotController::SpawnBot(TeamInfo& team, int side, bool /*isToPlayer*/, int 
     if (teamId == 0) SkinLook::Apply(copy);
     unit->teamId = teamId;
     unit->idInCountry = v;
+    unit->statsId = battleStats.Add(teamId, side, v, unit->botType, info.name);
     unit->SetStartParams(info.startParams);
     return unit;
 }
@@ -248,6 +266,7 @@ void BotController::FindLoser(TeamInfo* team) {
     GameController* gc = GameController::instance;
     if (!pd || !gc || !team) return;
     const int loser = static_cast<int>(team - teamsInfos.data());
+    battleStats.Finish(engine::Time::timeAsDouble());
     if (pd->gameType == GameType::Sandbox) {
         if (firstLosingTeam < 0) firstLosingTeam = loser;
         pd->AddExp(pd->winAtSandBoxExp);

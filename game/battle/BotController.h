@@ -10,6 +10,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Vector3.h"
+#include "game/battle/BattleStats.h"
 #include "game/battle/TeamInfo.h"
 #include "game/profile/BattleLimits.h"
 
@@ -39,6 +40,8 @@ public:
     // The most units one team may field in this battle: the game's cap, raised only by a
     // benchmark run of the simulator.
     int maxUnitsPerTeam = BattleLimits::kMaxUnitsPerTeam;
+    // What every unit of this battle did, for the simulator and the battle report.
+    BattleStats battleStats;
 
     void SpawnBotsAtStart();
     void SpawnRandomBots(TeamInfo& teamInfo, int id, bool isToPlayer, int teamId);
@@ -56,6 +59,9 @@ public:
     void RecalculateHealthSliderValue();
     void FindLoser(TeamInfo* team);
 
+    // The battle points of a computer army: the campaign mission's own when it names them, else
+    // pointsToBots.
+    static int ComputerArmyBudget();
     // The upgrade levels of a computer army in campaign mission `battleId`.
     static std::vector<int> CampaignUpgradeLevels(int battleId);
 

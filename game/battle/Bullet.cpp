@@ -63,6 +63,8 @@ float Bullet::BurstDistance(const Vector3& origin) const {
 void Bullet::Launch() {
     ++_flight;
     if (TeamInfo* team = TeamOf(teamId)) team->shots += 1;
+    if (GameController* gc = GameController::instance; gc && gc->botController)
+        gc->botController->battleStats.CountShot(shooterStatsId);
     const Vector3 origin = transform()->position();
     forwardDirection = transform()->forward();
     hits.clear();
@@ -128,7 +130,7 @@ void Bullet::Launch() {
 
 void Bullet::DamagetTarget(Bot* enemyBot, float destroyTime) {
     ScheduleDeactivate(destroyTime);
-    enemyBot->AddArmor(-damage, destroyTime, teamId);
+    enemyBot->AddArmor(-damage, destroyTime, teamId, shooterStatsId);
 }
 
 void Bullet::ScheduleDeactivate(float seconds) {

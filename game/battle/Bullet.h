@@ -27,6 +27,8 @@ public:
     static constexpr int kConeRays = 11;
 
     int teamId = 0;
+    // The statistics id of the unit that fires this copy (-1 for none).
+    int shooterStatsId = -1;
     // Impact effect templates; each copy picks one at random once.
     std::vector<const engine::Template*> explosions;
     float damage = 0.f;

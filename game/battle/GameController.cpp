@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "game/battle/BattleField.h"
 #include "game/battle/BattleLinks.h"
 #include "game/battle/Bot.h"
@@ -107,6 +108,7 @@ void GameController::OnDestroy() {
 void GameController::StartBattle() {
     if (botController) botController->GetAllUnits();
     isStartBattle = true;
+    if (botController) botController->battleStats.Start(engine::Time::timeAsDouble());
     if (botController) botController->SetTargetsAtStart();
     if (BattleLinks::hud) BattleLinks::hud->HideSelectSoldier();
     if (BattleField* field = currentBattleField()) ShowObject(field->spawnZoneGO, false);

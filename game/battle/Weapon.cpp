@@ -51,6 +51,10 @@ void Weapon::SetBulletTeamId(int teamId) {
     ForEachBullet(pool, [teamId](Bullet& b) { b.teamId = teamId; });
 }
 
+void Weapon::SetBulletShooter(int statsId) {
+    ForEachBullet(pool, [statsId](Bullet& b) { b.shooterStatsId = statsId; });
+}
+
 void Weapon::SetBulletRange(float range, BotType botType) {
     float r = range;
     switch (botType) {

@@ -45,6 +45,8 @@ public:
 
     void SetBulletDamage(float damage);
     void SetBulletTeamId(int teamId);
+    // The firing unit's statistics id, credited with every shot and hit of the pool.
+    void SetBulletShooter(int statsId);
     // Ground units reach at least 100, planes exactly 100, artillery twice their radius.
     void SetBulletRange(float range, BotType botType);
     // The turret turns over 99% of the duration, then the barrel over the last 1%.

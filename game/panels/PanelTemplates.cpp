@@ -14,6 +14,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/panels/BasePanel.h"
+#include "game/panels/BattleReportPanel.h"
 #include "game/panels/BrawnPanel.h"
 #include "game/panels/GamePanel.h"
 #include "game/panels/GetCoinsPanel.h"
@@ -61,6 +62,7 @@ void PanelTemplates::RegisterBattlePanels() {
     RegisterPanel("TipsPanel", &TipsPanel::BuildTemplate);
     RegisterPanel("GetCoinsPanel", &GetCoinsPanel::BuildTemplate);
     RegisterPanel("RateUsPanel", &RateUsPanel::BuildTemplate);
+    RegisterPanel("BattleReportPanel", &BattleReportPanel::BuildTemplate);
 }
 
 void PanelTemplates::RegisterPanel(const std::string& name, void (*builder)(GameObject& root)) {

@@ -10,11 +10,13 @@
 #include "engine/ui/Text.h"
 #include "game/hostshell/AdShow.h"
 #include "game/menus/GameMenuController.h"
+#include "game/panels/BattleReportPanel.h"
 #include "game/panels/BrawnManager.h"
 #include "game/panels/ButtonScaler.h"
 #include "game/panels/PanelSound.h"
 #include "game/panels/PanelTemplates.h"
 #include "game/panels/PopupLook.h"
+#include "game/panels/UIManager.h"
 
 namespace toyfront {
 
@@ -82,6 +84,11 @@ void ResultPanel::WireCommonButtons() {
             if (GameMenuController* menus = GameMenuController::instance) menus->OnX2ButtonClick();
             PanelSound::Play(PanelSound::kButton);
         };
+    if (engine::Button* b = reportBtn.get())
+        b->onClick += [] {
+            UIManager::Instance().ShowPanel<BattleReportPanel>();
+            PanelSound::Play(PanelSound::kButton);
+        };
 }
 
 engine::Transform* ResultPanel::BuildCommon(engine::GameObject& root, ResultPanel& panel, Color ribbon,
@@ -115,6 +122,8 @@ engine::Transform* ResultPanel::BuildCommon(engine::GameObject& root, ResultPane
                                               PopupLook::kBlue, "主页", "Home");
     panel.restartBtn = PopupLook::AddRoundButton(
         window, "RestartBtn", Vector2(0, -72), engine::IconKind::Restart, PopupLook::kGrey, "重玩", "Replay");
+    panel.reportBtn = PopupLook::AddPillButton(window, "ReportBtn", Vector2(0, -191), Vector2(200, 42),
+                                               PopupLook::kBlue, "战报", "Report", 24);
     return window;
 }
 

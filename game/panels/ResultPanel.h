@@ -32,6 +32,8 @@ public:
     engine::Ref<engine::Text> rewardText;
     // Doubles the reward for a rewarded video (the battle menus hide it once taken).
     engine::Ref<engine::Button> x2Btn;
+    // Opens the battle report over the panel.
+    engine::Ref<engine::Button> reportBtn;
 
     // The default exit, then the host's in-game advert.
     void HidePanel(std::function<void()> cellBack) override;
@@ -48,10 +50,11 @@ public:
 
 protected:
     ResultPanel() = default;
-    // Wires restart, home and x2 (each then plays the button sound).
+    // Wires restart, home, x2 and the report (each then plays the button sound).
     void WireCommonButtons();
     // The window of a result panel: ribbon, reward row with the x2 button, restart and home
-    // buttons; a third button fits at x = 200 of the window. Returns the window's transform.
+    // buttons, and the report button under them; a third round button fits at x = 200 of the
+    // window. Returns the window's transform.
     static engine::Transform* BuildCommon(engine::GameObject& root, ResultPanel& panel, engine::Color ribbon,
                                           const std::string& chinese, const std::string& english);
 };

@@ -150,11 +150,12 @@ void ReadMissions(const ContentReader& root, GameContent& c, const std::vector<i
         auto& missions = c.sides[i].missions;
         missions.clear();
         for (const ContentReader& m : sides[i].Child("missions").Elements(n, n)) {
-            m.ExpectObject({"name", "location", "battleField"});
+            m.ExpectObject({"name", "location", "battleField", "points"});
             LevelInfo level;
             level.name = m.String("name");
             level.selectedLocationId = m.Int("location", 0, 1000);
             level.selectedBattleFieldId = m.Int("battleField", 0, 1000);
+            level.enemyPoints = m.Int("points", 1, BattleLimits::kMaxPointsBudget, 0);
             if (!battleFields.empty()) {
                 if (level.selectedLocationId >= static_cast<int>(battleFields.size()))
                     m.Child("location")

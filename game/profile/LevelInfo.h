@@ -8,6 +8,9 @@ struct LevelInfo {
     std::string name;
     int selectedLocationId = 0;
     int selectedBattleFieldId = 0;
+    // Battle points of the computer army in this mission, the lever the campaign's difficulty is
+    // tuned with; 0 leaves it the profile's pointsToBots, the player's own budget.
+    int enemyPoints = 0;
 };
 
 }  // namespace toyfront

@@ -190,7 +190,18 @@ bool BattleSimulator::Run(const SimulationSettings& s, SimulationResult& result,
         return false;
     }
     choice.WriteTo(*pd);
-    if (s.points) pd->pointsToBots = *s.points;
+    if (s.points) {
+        // Both armies on this budget, the mission's own army size included.
+        pd->pointsToBots = *s.points;
+        for (Country& side : pd->countrys)
+            for (LevelInfo& mission : side.levelsInfos) mission.enemyPoints = 0;
+    }
+    if (s.playerUpgrades) {
+        auto& vehicles = pd->countrys[static_cast<std::size_t>(s.side)].possibleVehicles;
+        for (std::size_t v = 0; v < vehicles.size() && v < s.playerUpgrades->size(); ++v)
+            for (std::size_t p = 0; p < vehicles[v].upgrades.size() && p < (*s.playerUpgrades)[v].size(); ++p)
+                vehicles[v].upgrades[p] = (*s.playerUpgrades)[v][p];
+    }
     const long long expBefore = TotalExperience(*pd);
 
     BattleScene::options().isNeedRandomBots = s.mode == GameType::Deafult && !s.army;
@@ -261,6 +272,7 @@ bool BattleSimulator::Run(const SimulationSettings& s, SimulationResult& result,
         tr.hits = team.hits;
         tr.damage = team.damageDealt;
     }
+    result.unitStats = bc->battleStats.Units(engine::Time::timeAsDouble());
     result.reward = decided ? gc->reward : 0;
     result.exp = static_cast<int>(TotalExperience(*pd) - expBefore);
     result.coins = pd->gold();

@@ -10,6 +10,7 @@
 
 #include "engine/math/Vector3.h"
 #include "game/profile/BattleLimits.h"
+#include "game/battle/UnitStats.h"
 #include "game/profile/GameType.h"
 
 namespace toyfront {
@@ -29,7 +30,10 @@ struct SimulationSettings {
     std::uint64_t seed = 0;
     // Empty: every team the player places is placed like a computer army.
     std::optional<std::vector<PlacedUnit>> army;
-    std::optional<int> points;  // overrides pointsToBots for both sides
+    std::optional<int> points;  // both armies' budget, instead of pointsToBots and the mission's
+    // The player's upgrade levels of every unit type of the player's side (team 0), one per
+    // parameter; empty keeps the profile's own (a fresh profile has none).
+    std::optional<std::vector<std::vector<int>>> playerUpgrades;
     double maxSeconds = 600.0;  // game seconds of fighting before giving up
     // 20 frames per game second: every wait of the battle (reloads, flights, the one-second chase
     // step) is a multiple of a few frames, and a batch of battles runs three times faster than
@@ -58,6 +62,8 @@ struct SimulationResult {
     int reward = 0;
     int exp = 0;
     int coins = 0, level = 0, experience = 0, wins = 0, losses = 0;
+    // What each unit did, in the order the units were created.
+    std::vector<UnitStats> unitStats;
     // Measurements (not part of the deterministic result).
     int units = 0;
     long long frames = 0;

@@ -19,6 +19,13 @@ protected:
         for (VehicleInfo& v : pd->countrys[static_cast<std::size_t>(side)].possibleVehicles)
             v.pointsCost = cost;
     }
+    // Both armies on `points`: the player's budget and, with the missions' own army sizes cleared,
+    // the computer army's.
+    void Budget(int points) {
+        pd->pointsToBots = points;
+        for (Country& side : pd->countrys)
+            for (LevelInfo& mission : side.levelsInfos) mission.enemyPoints = 0;
+    }
     // Keeps only ground unit types for the side, so that rows are easy to read.
     void OnlyGround(int side) {
         auto& vehicles = pd->countrys[static_cast<std::size_t>(side)].possibleVehicles;
@@ -38,7 +45,7 @@ TEST_F(ArmySpawnerTest, TheBudgetEndsAfterTheUnitThatTakesItToZeroOrBelow) {
     for (const Row& r : rows) {
         Restart();
         SetCosts(1, r.cost);
-        pd->pointsToBots = r.budget;
+        Budget(r.budget);
         Load(GameType::Deafult);
         EXPECT_EQ(bc->teamsInfos[1].botsCount(), r.units) << r.budget << " points at " << r.cost;
     }
@@ -47,7 +54,7 @@ TEST_F(ArmySpawnerTest, TheBudgetEndsAfterTheUnitThatTakesItToZeroOrBelow) {
 TEST_F(ArmySpawnerTest, ASpawnedArmyStandsInTwoRowsOfItsStartPoint) {
     OnlyGround(1);
     SetCosts(1, 100);
-    pd->pointsToBots = 1000;
+    Budget(1000);
     Load(GameType::Deafult);
     const auto& units = bc->teamsInfos[1].botsTanks;
     ASSERT_EQ(units.size(), 10u);
@@ -71,7 +78,7 @@ TEST_F(ArmySpawnerTest, WithAPlayerArmyFirstEveryEnemyGoesToTheSecondRow) {
     OnlyGround(1);
     SetCosts(0, 100);
     SetCosts(1, 100);
-    pd->pointsToBots = 800;
+    Budget(800);
     pd->countrys[0].possibleVehicles[0].upgrades = {3, 0, 0, 0, 0};
     Load(GameType::Deafult);
     ASSERT_EQ(bc->teamsInfos[0].botsTanks.size(), 8u);
@@ -181,7 +188,7 @@ TEST_F(ArmySpawnerTest, OnlyTheLastGroundUnitAfterTheStartDecidesTheBattle) {
     for (const Row& r : rows) {
         Restart();
         Link();
-        pd->pointsToBots = 1;
+        Budget(1);
         SetCosts(1, 1000);
         Load(GameType::Sandbox);
         TeamInfo& team = bc->teamsInfos[1];

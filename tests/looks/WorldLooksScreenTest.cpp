@@ -29,6 +29,7 @@
 #include "game/battle/GameController.h"
 #include "game/battle/LocationController.h"
 #include "game/cameras/CameraOrbit.h"
+#include "game/profile/PlayerData.h"
 #include "game/scenes/BattleScene.h"
 #include "game/scenes/BattleScenery.h"
 #include "game/scenes/BattleScreen.h"
@@ -117,6 +118,11 @@ protected:
         choice.mission = mission;
         std::string error;
         ASSERT_TRUE(BattleStart::Choose(choice, error)) << error;
+        // Two full armies, whatever size the mission gives the enemy: the camera must frame the
+        // biggest fight a mission can hold.
+        if (PlayerData* pd = PlayerData::instance)
+            for (Country& side : pd->countrys)
+                for (LevelInfo& m : side.levelsInfos) m.enemyPoints = 0;
         engine::SceneManager::LoadScene(BattleScene::kName);
         ASSERT_NE(GameController::instance, nullptr);
         camera = engine::Camera::main();
