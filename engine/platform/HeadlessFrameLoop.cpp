@@ -16,8 +16,8 @@ int HeadlessFrameLoop::Run(Runtime& rt, const FrameLoopConfig& cfg) {
 
     float frameSeconds = cfg.frameSeconds;
     if (!(frameSeconds > 0.f)) {
-        Log::Warning("headless loop: frame time ", cfg.frameSeconds, " s is not positive; using 1/60 s");
-        frameSeconds = 1.f / 60.f;
+        Log::Warning("headless loop: frame time ", cfg.frameSeconds, " s is not positive; using 20 ms");
+        frameSeconds = 0.02f;
     }
     rt.setFrameSeconds(frameSeconds);
 
