@@ -222,7 +222,8 @@ bool BattleSimulator::Run(const SimulationSettings& s, SimulationResult& result,
     const double start = engine::Time::timeAsDouble();
     bool decided = false;
     while (!gc->isResultPaid()) {
-        if (!decided && engine::Time::timeAsDouble() - start >= s.maxSeconds - 1e-9) break;
+        // Half a step of slack: a float step summed many times falls a hair short of the limit.
+        if (!decided && engine::Time::timeAsDouble() - start >= s.maxSeconds - 0.5 * s.frameSeconds) break;
         rt.Step(s.frameSeconds);
         ++result.frames;
         if (!decided && gc->isGameEnd) {
