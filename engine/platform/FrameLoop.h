@@ -18,6 +18,9 @@ struct FrameLoopConfig {
     // The fixed step every frame advances (unscaled seconds): the physics step the battle's content
     // is tuned for. The window runs as many of them as real time asks and draws after them.
     float frameSeconds = 0.02f;
+    // Headless: frames take uneven real times (a fixed pseudo-random series, 4 to 70 ms) paced
+    // onto the fixed step as the window paces them; frames counts the frames that stepped.
+    bool varyFrameTimes = false;
 };
 
 class FrameLoop {

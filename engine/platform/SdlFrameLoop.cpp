@@ -69,6 +69,7 @@ int SdlFrameLoop::RunWindowed(Runtime& rt, const FrameLoopConfig& cfg) {
     InputSystem& input = rt.GetSystem<InputSystem>();
     input.FeedDevicePresence(true, SDL_GetNumTouchDevices() > 0);
     SdlEventPump pump(rt, *window, _hooks);
+    pump.keyDown = _control.keyDown;
     pump.UpdateScreen();
 
     int status = 0;
@@ -95,7 +96,7 @@ int SdlFrameLoop::RunWindowed(Runtime& rt, const FrameLoopConfig& cfg) {
         const Uint64 now = SDL_GetPerformanceCounter();
         pending += static_cast<double>(now - last) / frequency;
         last = now;
-        const int steps = pacer.Advance(rt, pending);
+        const int steps = _control.advance ? _control.advance(rt, pending) : pacer.Advance(rt, pending);
         pending = 0.0;
         if (steps == 0) {
             // Less than a step since the last one: nothing new to draw yet.

@@ -2,6 +2,8 @@
 // The battle scene ("GameScene", also reachable as "game" from the classic menus): the main
 // camera, the battle controller with its army spawner and location chooser, the parent of every
 // pooled projectile and the locations.
+#include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace toyfront {
@@ -23,6 +25,8 @@ public:
         bool playable = false;
         // With playable: the battle starts by itself once the camera's opening move has ended.
         bool autoStart = false;
+        // The seed of the battle's random stream; unset, one is drawn from the game's stream.
+        std::optional<std::uint64_t> seed;
     };
     static Options& options();
 

@@ -184,6 +184,7 @@ bool BattleSimulator::Run(const SimulationSettings& s, SimulationResult& result,
     const long long expBefore = TotalExperience(*pd);
 
     BattleScene::options().isNeedRandomBots = s.mode == GameType::Deafult && !s.army;
+    BattleScene::options().seed = s.seed;
     engine::SceneManager::LoadScene(BattleScene::kName);
     BattleScene::options() = BattleScene::Options{};
     GameController* gc = GameController::instance;
