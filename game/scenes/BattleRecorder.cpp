@@ -137,6 +137,7 @@ void BattleRecorder::BeginBattle(std::optional<std::uint64_t> seed) {
     _startTime = 0.0;
     _lastTimeScale = 1.f;
     _nextPlayback = 0;
+    _written = false;
     _record = ReplayFile{};
     _record.seed = _playback ? _playback->seed : seed.value_or(0);
     _record.random = engine::Random::SaveState();
@@ -301,7 +302,12 @@ void BattleRecorder::TakeResult() {
         _record.timeOfDay = lc->dayTimeStateIndex;
     }
     _record.computerPlacesArmy = bc->isNeedRandomBots;
-    if (_playback || !writeFiles) return;
+    WriteFile();
+}
+
+void BattleRecorder::WriteFile() {
+    if (_playback || !writeFiles || _written) return;
+    _written = true;
     const std::filesystem::path& dir = engine::Application::persistentDataPath();
     if (dir.empty()) return;
     std::string written, error;
@@ -313,7 +319,20 @@ void BattleRecorder::TakeResult() {
     }
 }
 
+BattleRecorder::~BattleRecorder() {
+    LeaveBattle();
+}
+
+void BattleRecorder::LeaveBattle() {
+    // A battle left before its decision is recorded too, with no result.
+    if (_inBattle && _started && !decided()) {
+        _record.endStep = _step;
+        WriteFile();
+    }
+}
+
 void BattleRecorder::OnSceneUnloading() {
+    LeaveBattle();
     _inBattle = false;
     _pending.clear();
     _placed.clear();

@@ -57,6 +57,7 @@ public:
     // Live battles write their replay when decided; off for tools that only want the record.
     bool writeFiles = true;
 
+    ~BattleRecorder() override;
     void OnFrameBegin() override;
     void OnFrameEnd() override;
     void OnSceneUnloading() override;
@@ -75,6 +76,8 @@ private:
     bool Apply(ReplayCommand& c, const engine::Ref<Bot>& unit);
     void TakeResult();
     void SetPlaybackTimeScaleFor(long long step);
+    void WriteFile();
+    void LeaveBattle();
 
     std::vector<Pending> _pending;
     std::optional<ReplayFile> _playback;
@@ -88,6 +91,7 @@ private:
     float _lastTimeScale = 1.f;
     std::vector<std::array<int, 3>> _startCounts;
     std::string _lastWritten;
+    bool _written = false;
 };
 
 }  // namespace toyfront
