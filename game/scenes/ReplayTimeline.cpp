@@ -17,6 +17,9 @@ using engine::Vector2;
 
 namespace {
 
+// Above the battle screen's card strip, which fills the bottom of the screen.
+constexpr float kBarY = 226.f;
+
 engine::RectTransform* Box(engine::GameObject* parent, const char* name, Vector2 at, Vector2 size,
                            Vector2 pivot) {
     engine::GameObject* go = engine::GameObject::Create(name);
@@ -48,17 +51,17 @@ ReplayTimeline* ReplayTimeline::Create() {
     scaler->setMatchWidthOrHeight(0.5f);
 
     engine::RectTransform* back =
-        Box(root, "TimelineBack", Vector2(0, 24), Vector2(kBarWidth, 14), Vector2(0.5f, 0.f));
+        Box(root, "TimelineBack", Vector2(0, kBarY), Vector2(kBarWidth, 14), Vector2(0.5f, 0.f));
     auto* backImage = back->gameObject()->AddComponent<engine::Image>();
     backImage->setColor(engine::Color(0.f, 0.f, 0.f, 0.55f));
     backImage->setRaycastTarget(false);
     engine::RectTransform* fill =
-        Box(root, "TimelineFill", Vector2(-kBarWidth / 2, 24), Vector2(0, 14), Vector2(0.f, 0.f));
+        Box(root, "TimelineFill", Vector2(-kBarWidth / 2, kBarY), Vector2(0, 14), Vector2(0.f, 0.f));
     auto* fillImage = fill->gameObject()->AddComponent<engine::Image>();
     fillImage->setColor(engine::Color(1.f, 0.8f, 0.2f, 0.95f));
     fillImage->setRaycastTarget(false);
     engine::RectTransform* label =
-        Box(root, "TimelineText", Vector2(0, 42), Vector2(kBarWidth, 28), Vector2(0.5f, 0.f));
+        Box(root, "TimelineText", Vector2(0, kBarY + 18), Vector2(kBarWidth, 28), Vector2(0.5f, 0.f));
     auto* text = label->gameObject()->AddComponent<engine::Text>();
     text->setFontSize(20);
     text->setColor(engine::Color(1.f, 1.f, 1.f, 1.f));
