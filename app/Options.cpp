@@ -142,6 +142,8 @@ OptionsParse ParseOptions(const std::vector<std::string>& args) {
             error = flag(o.headless);
         } else if (name == "--fps") {
             error = flag(o.fps);
+        } else if (name == "--vary-frames") {
+            error = flag(o.varyFrames);
         } else if (name == "--windowed") {
             error = flag(o.windowed);
         } else if (name == "--frames") {
@@ -244,6 +246,8 @@ std::string Usage() {
            "  --size WxH          window size in pixels, e.g. 1280x720\n"
            "  --screenshot FILE   write the last frame to FILE (PNG)\n"
            "  --fps               show the frame rate on screen and log it once a second\n"
+           "  --vary-frames       headless: frames of uneven real length, paced onto the fixed step as a\n"
+           "                      window paces them (a battle must play the same)\n"
            "  --scene NAME        start in scene NAME instead of the start scene\n"
            "  --mode campaign|sandbox  with --scene GameScene: the kind of battle (default campaign)\n"
            "  --side N            with --scene GameScene: the player's side (default 0)\n"

@@ -27,7 +27,8 @@ struct Options {
     bool sandbox = false;
     std::optional<int> side, enemy, mission;
     bool autoplace = false;
-    bool fps = false;  // --fps: show and log the frame rate
+    bool fps = false;         // --fps: show and log the frame rate
+    bool varyFrames = false;  // --vary-frames: headless frames of uneven real length
     bool help = false;
 };
 

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
 #include "engine/store/Settings.h"
 #include "engine/store/SettingsStore.h"
 #include "game/battle/BattleStats.h"
@@ -24,6 +25,8 @@
 #include "game/profile/PlayerData.h"
 #include "game/scenes/BattleSimulator.h"
 #include "game/scenes/GameSetup.h"
+#include "game/scenes/ReplayFile.h"
+#include "game/scenes/ReplayRunner.h"
 
 namespace toyfront {
 
@@ -33,6 +36,7 @@ constexpr const char* kUsage =
     "usage: toyfront simulate [--mode campaign|sandbox] [--side N] [--enemy N] [--mission N] [--seed N]\n"
     "                         [--player-army auto|FILE] [--points N] [--data-dir DIR] [--max-seconds S]\n"
     "                         [--content-dir DIR] [--frame-ms N] [--json] [--bench]\n"
+    "       toyfront simulate --replay FILE [--content-dir DIR] [--json]\n"
     "--bench prints timings and peak memory and raises the caps to a benchmark ceiling: 5000 units a\n"
     "team, 400000 points.\n";
 
@@ -43,6 +47,7 @@ struct Args {
     std::string dataDir;
     std::string contentDir;
     std::optional<std::string> points;  // checked once --bench is known: it raises the ceiling
+    std::string replay;
     bool json = false;
     bool bench = false;
     bool help = false;
@@ -116,7 +121,7 @@ std::string Parse(int argc, char** argv, Args& a) {
         const bool known = name == "--mode" || name == "--side" || name == "--enemy" || name == "--mission" ||
                            name == "--seed" || name == "--player-army" || name == "--points" ||
                            name == "--data-dir" || name == "--max-seconds" || name == "--content-dir" ||
-                           name == "--frame-ms";
+                           name == "--frame-ms" || name == "--replay";
         if (!known) return "unknown option '" + name + "'";
         if (!take()) return "option " + name + " needs a value";
         long long n = 0;
@@ -159,6 +164,9 @@ std::string Parse(int argc, char** argv, Args& a) {
             if (!ParseInt(value, 1, 100, n)) return "--frame-ms must be from 1 to 100, not '" + value + "'";
             a.settings.frameSeconds = static_cast<float>(n) / 1000.f;
 
+        } else if (name == "--replay") {
+            if (value.empty()) return "--replay needs a replay file";
+            a.replay = value;
         } else if (name == "--content-dir") {
             if (value.empty()) return "--content-dir needs a directory";
             a.contentDir = value;
@@ -336,6 +344,41 @@ void PrintText(const Args& a, const SimulationResult& r) {
             r.cpuSeconds > 0 ? r.simulatedSeconds / r.cpuSeconds : 0.0, PeakRssKb());
 }
 
+// Fights a recorded battle again and prints the result it comes to, in the recorded form; a
+// result other than the recorded one is said and fails the run.
+int RunReplay(const Args& a) {
+    ReplayFile file;
+    std::string error;
+    if (!ReplayFile::ReadFile(a.replay, file, error) || !ReplayRunner::Check(file, error)) {
+        std::fprintf(stderr, "toyfront simulate: --replay %s\n", error.c_str());
+        return 2;
+    }
+    std::string result;
+    {
+        ReplayRunner runner;
+        engine::Runtime rt;
+        if (!runner.Load(file, error)) {
+            std::fprintf(stderr, "toyfront simulate: --replay %s: %s\n", a.replay.c_str(), error.c_str());
+            return 2;
+        }
+        runner.StepTo(rt, runner.lastStep(), false);
+        result = runner.result();
+        rt.NotifyApplicationQuit();
+    }
+    if (a.json)
+        std::printf("%s\n", result.empty() ? "null" : result.c_str());
+    else
+        std::printf("replay of %s: %s\n", a.replay.c_str(), result.empty() ? "no decision" : result.c_str());
+    std::fflush(stdout);
+    if (result != file.result) {
+        std::fprintf(stderr,
+                     "toyfront simulate: --replay %s: the battle came to another result than recorded: %s\n",
+                     a.replay.c_str(), file.result.empty() ? "none" : file.result.c_str());
+        return 1;
+    }
+    return 0;
+}
+
 }  // namespace
 
 int RunSimulateCommand(int argc, char** argv) {
@@ -357,6 +400,11 @@ int RunSimulateCommand(int argc, char** argv) {
         std::fprintf(stderr, "toyfront simulate: bad content: %s\n", error.c_str());
         engine::Log::setLevel(oldLevel);
         return 1;
+    }
+    if (!a.replay.empty()) {
+        const int status = RunReplay(a);
+        engine::Log::setLevel(oldLevel);
+        return status;
     }
     const int sides = static_cast<int>(GameSetup::content().sides.size());
     if (!a.enemyGiven) a.settings.enemy = sides > 0 ? (a.settings.side + 1) % sides : 0;

@@ -11,6 +11,7 @@
 #include "app/DemoScene.h"
 #include "app/FpsCounter.h"
 #include "app/Options.h"
+#include "app/ReplayCommand.h"
 #include "app/SaveWarning.h"
 #include "app/SimulateCommand.h"
 #include "app/StopSignals.h"
@@ -157,15 +158,18 @@ int RunGame(const toyfront::Options& o) {
             }
         }
         if (o.fps) toyfront::FpsCounter::Create();
+        engine::FrameLoopConfig cfg;
+        // The first scene already builds on the game's fixed step (a battle records it).
+        rt.setFrameSeconds(cfg.frameSeconds);
         engine::SceneManager::LoadScene(scene);
 
-        engine::FrameLoopConfig cfg;
         cfg.headless = o.headless;
         cfg.frames = o.frames ? *o.frames : (o.headless ? 1 : -1);
         cfg.width = o.width;
         cfg.height = o.height;
         cfg.fullscreen = !o.headless && !o.windowed;
         cfg.screenshotPath = o.screenshot;
+        cfg.varyFrameTimes = o.varyFrames;
 
         engine::Log::Info("toyfront: seed ", seed, ", data in ", dataDir.string());
         status = loop->Run(rt, cfg);
@@ -181,6 +185,8 @@ int main(int argc, char** argv) {
         return toyfront::RunSimulateCommand(argc, argv);
     if (argc > 1 && argv[1] && std::strcmp(argv[1], "balance") == 0)
         return toyfront::RunBalanceCommand(argc, argv);
+    if (argc > 1 && argv[1] && std::strcmp(argv[1], "replay") == 0)
+        return toyfront::RunReplayCommand(argc, argv);
 
     const toyfront::OptionsParse parsed = toyfront::ParseOptions(argc, argv);
     if (!parsed.options) {

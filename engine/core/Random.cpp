@@ -113,4 +113,21 @@ float Random::Range(float min, float max) {
     return InRange(value(), min, max);
 }
 
+Random::State Random::SaveState() {
+    State out{};
+    for (int i = 0; i < 4; ++i) {
+        out[static_cast<std::size_t>(i)] = Gen().s[i];
+        out[static_cast<std::size_t>(i + 4)] = EffectGen().s[i];
+    }
+    return out;
+}
+
+void Random::RestoreState(const State& state) {
+    for (int i = 0; i < 4; ++i) {
+        Gen().s[i] = state[static_cast<std::size_t>(i)];
+        EffectGen().s[i] = state[static_cast<std::size_t>(i + 4)];
+    }
+    Seeded() = true;
+}
+
 }  // namespace engine

@@ -39,6 +39,19 @@ Runtime* Runtime::TryCurrent() {
 bool Runtime::inFrame() const {
     return _impl->frameDepth > 0;
 }
+Runtime::Clocks Runtime::clocks() const {
+    const Impl& m = *_impl;
+    return Clocks{m.time, m.unscaledTime, m.fixedTime, m.fixedAccumulator, m.frameCount};
+}
+void Runtime::setClocks(const Clocks& c) {
+    assert(_impl->frameDepth == 0 && "clocks are set between frames");
+    Impl& m = *_impl;
+    m.time = c.time;
+    m.unscaledTime = c.unscaledTime;
+    m.fixedTime = c.fixedTime;
+    m.fixedAccumulator = c.fixedAccumulator;
+    m.frameCount = c.frameCount;
+}
 std::size_t Runtime::objectCount() const {
     return _impl->liveObjects;
 }
@@ -61,6 +74,10 @@ void Runtime::RunFor(float seconds) {
 }
 
 void Runtime::Step(float unscaledDt) {
+    Step(unscaledDt, true);
+}
+
+void Runtime::Step(float unscaledDt, bool render) {
     Impl& m = *_impl;
     ++m.frameDepth;
     ++m.frameCount;
@@ -118,7 +135,7 @@ void Runtime::Step(float unscaledDt) {
 
     ForEachSystem([&](EngineSystem* s) { s->OnBeforeLateUpdate(); });
     runHooks(2, [](Behaviour* b) { b->LateUpdate(); });
-    ForEachSystem([&](EngineSystem* s) { s->OnRender(); });
+    if (render) ForEachSystem([&](EngineSystem* s) { s->OnRender(); });
 
     m.ProcessDestroyQueue();
     m.AdvanceAsyncLoads();

@@ -36,6 +36,9 @@ public:
 
     // One frame of unscaledDeltaSeconds of real time (see EngineSystem.h for the frame order).
     void Step(float unscaledDeltaSeconds);
+    // The same frame, drawn only when render is true: a window that catches up several fixed
+    // steps draws only the last of them.
+    void Step(float unscaledDeltaSeconds, bool render);
     // n frames of the fixed frame time (default 1/60 s): the headless loop.
     void RunFrames(int frames);
     void RunFrames(int frames, float frameSeconds);
@@ -44,6 +47,16 @@ public:
     float frameSeconds() const { return _frameSeconds; }
     void setFrameSeconds(float seconds) { _frameSeconds = seconds; }
     bool inFrame() const;
+
+    // The clocks a frame advances. A recorded battle is played again from the clocks it started
+    // at, so that every comparison of times it makes rounds exactly as it did then.
+    struct Clocks {
+        double time = 0, unscaledTime = 0, fixedTime = 0, fixedAccumulator = 0;
+        long long frameCount = 0;
+    };
+    Clocks clocks() const;
+    // Outside a frame only (asserted).
+    void setClocks(const Clocks& clocks);
 
     // Raised for listeners that are not behaviours (the settings store saves on quit).
     Event<bool> applicationPaused;

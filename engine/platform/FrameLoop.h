@@ -14,8 +14,13 @@ struct FrameLoopConfig {
     int frames = -1;                 // frames to run; -1 runs until Application::Quit
     int width = 1280, height = 720;  // pixels: the window, or the screen a headless run pretends
     bool fullscreen = false;
-    std::string screenshotPath;     // when set, the last frame is written there as PNG
-    float frameSeconds = 1.f / 60;  // fixed frame time of the headless loop (unscaled seconds)
+    std::string screenshotPath;  // when set, the last frame is written there as PNG
+    // The fixed step every frame advances (unscaled seconds): the physics step the battle's content
+    // is tuned for. The window runs as many of them as real time asks and draws after them.
+    float frameSeconds = 0.02f;
+    // Headless: frames take uneven real times (a fixed pseudo-random series, 4 to 70 ms) paced
+    // onto the fixed step as the window paces them; frames counts the frames that stepped.
+    bool varyFrameTimes = false;
 };
 
 class FrameLoop {

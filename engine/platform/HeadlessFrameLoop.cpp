@@ -1,5 +1,8 @@
 #include "engine/platform/HeadlessFrameLoop.h"
 
+#include <cstdint>
+
+#include "engine/core/FixedStepPacer.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/InputSystem.h"
@@ -16,14 +19,22 @@ int HeadlessFrameLoop::Run(Runtime& rt, const FrameLoopConfig& cfg) {
 
     float frameSeconds = cfg.frameSeconds;
     if (!(frameSeconds > 0.f)) {
-        Log::Warning("headless loop: frame time ", cfg.frameSeconds, " s is not positive; using 1/60 s");
-        frameSeconds = 1.f / 60.f;
+        Log::Warning("headless loop: frame time ", cfg.frameSeconds, " s is not positive; using 20 ms");
+        frameSeconds = 0.02f;
     }
     rt.setFrameSeconds(frameSeconds);
 
     _framesRun = 0;
+    FixedStepPacer pacer(frameSeconds, 5);
+    std::uint32_t lcg = 12345u;
     while ((cfg.frames < 0 || _framesRun < cfg.frames) && !rt.quitRequested()) {
-        rt.Step(frameSeconds);
+        if (cfg.varyFrameTimes) {
+            lcg = lcg * 1664525u + 1013904223u;
+            const double real = 0.004 + 0.066 * static_cast<double>(lcg >> 8) / static_cast<double>(1u << 24);
+            if (pacer.Advance(rt, real) == 0) continue;
+        } else {
+            rt.Step(frameSeconds);
+        }
         ++_framesRun;
         if (_frameCallback) _frameCallback(_framesRun);
     }

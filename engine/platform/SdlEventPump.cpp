@@ -236,6 +236,7 @@ void SdlEventPump::Handle(const SDL_Event& e) {
             if (e.key.repeat) break;
             const KeyCode k = MapKey(sym);
             if (k != KeyCode::None) _input.FeedKey(k, down);
+            if (k != KeyCode::None && down && keyDown) keyDown(static_cast<int>(k));
             break;
         }
         case SDL_TEXTINPUT:

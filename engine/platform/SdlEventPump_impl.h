@@ -6,6 +6,7 @@
 // updates, focus loss and going to the background to the pause hooks, closing to a stop.
 #include <SDL.h>
 
+#include <functional>
 #include <map>
 
 #include "engine/input/KeyCode.h"
@@ -33,6 +34,8 @@ public:
     bool closed() const { return _closed; }
 
     static KeyCode MapKey(SDL_Keycode key);
+    // Told of every key that goes down (no repeats), besides the input model.
+    std::function<void(int keyCode)> keyDown;
     // Window units (top-left origin) to drawable pixels (bottom-left origin).
     Vector2 ToPixels(float x, float y) const;
 

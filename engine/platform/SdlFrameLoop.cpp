@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "engine/core/FixedStepPacer.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/InputSystem.h"
@@ -16,6 +17,10 @@
 namespace engine {
 
 namespace {
+
+// Steps a window frame may catch up after a stall (100 ms of game at the 20 ms step): beyond
+// that the game slows down rather than leap.
+constexpr int kMaxCatchUpSteps = 5;
 
 SdlWindow::Options WindowOptions(const FrameLoopConfig& cfg) {
     SdlWindow::Options o;
@@ -64,12 +69,19 @@ int SdlFrameLoop::RunWindowed(Runtime& rt, const FrameLoopConfig& cfg) {
     InputSystem& input = rt.GetSystem<InputSystem>();
     input.FeedDevicePresence(true, SDL_GetNumTouchDevices() > 0);
     SdlEventPump pump(rt, *window, _hooks);
+    pump.keyDown = _control.keyDown;
     pump.UpdateScreen();
 
     int status = 0;
     int sleepSetting = 0;  // none applied yet
+    // The game advances on the same fixed step as headless runs and the simulator; a frame draws
+    // after the steps its real time asked for.
+    FixedStepPacer pacer(cfg.frameSeconds, kMaxCatchUpSteps);
+    rt.setFrameSeconds(pacer.stepSeconds());
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 last = SDL_GetPerformanceCounter();
+    // The first frame draws at once rather than a step later.
+    double pending = pacer.stepSeconds();
     while ((cfg.frames < 0 || _framesRun < cfg.frames) && !rt.quitRequested()) {
         if (!pump.Pump()) break;
         // The desktop's screen saver stands in for a phone's screen dimming.
@@ -82,10 +94,15 @@ int SdlFrameLoop::RunWindowed(Runtime& rt, const FrameLoopConfig& cfg) {
             sleepSetting = sleep;
         }
         const Uint64 now = SDL_GetPerformanceCounter();
-        // A long stall (a debugger, a dragged window) counts as one slow frame, not a leap.
-        const float dt = static_cast<float>(std::min((now - last) / frequency, 0.25));
+        pending += static_cast<double>(now - last) / frequency;
         last = now;
-        rt.Step(dt > 0 ? dt : 1e-4f);
+        const int steps = _control.advance ? _control.advance(rt, pending) : pacer.Advance(rt, pending);
+        pending = 0.0;
+        if (steps == 0) {
+            // Less than a step since the last one: nothing new to draw yet.
+            SDL_Delay(static_cast<Uint32>(std::max(1.0, pacer.secondsToNextStep() * 1000.0)));
+            continue;
+        }
         ++_framesRun;
         const bool lastFrame = cfg.frames >= 0 && _framesRun >= cfg.frames;
         if (lastFrame && !cfg.screenshotPath.empty()) {

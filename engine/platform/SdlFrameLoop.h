@@ -34,6 +34,18 @@ public:
     };
 
     void setGraphicsHooks(GraphicsHooks hooks) { _hooks = std::move(hooks); }
+
+    // A tool that paces the game itself (a replay viewer: its own speed, pausing, seeking by
+    // fighting again from the start) replaces the window's fixed-step pacing. Both are called
+    // between frames, never inside one.
+    struct StepControl {
+        // Runs the frames due for realSeconds of wall-clock time (drawing only the last) and
+        // returns how many ran; 0 keeps the picture as it is.
+        std::function<int(Runtime& rt, double realSeconds)> advance;
+        // A key went down (no repeats): the KeyCode, as an int.
+        std::function<void(int keyCode)> keyDown;
+    };
+    void setStepControl(StepControl control) { _control = std::move(control); }
     int Run(Runtime& rt, const FrameLoopConfig& cfg) override;
     int framesRun() const { return _framesRun; }
 
@@ -41,6 +53,7 @@ private:
     int RunHeadless(Runtime& rt, const FrameLoopConfig& cfg);
     int RunWindowed(Runtime& rt, const FrameLoopConfig& cfg);
     GraphicsHooks _hooks;
+    StepControl _control;
     int _framesRun = 0;
 };
 

@@ -755,6 +755,14 @@ void SettingsStore::DeleteAll() {
     _cleared = true;
 }
 
+SettingsStore::ValueType SettingsStore::TypeOf(std::string_view key) const {
+    const Value* v = Find(key);
+    if (!v) return ValueType::None;
+    if (std::holds_alternative<int>(*v)) return ValueType::Int;
+    if (std::holds_alternative<float>(*v)) return ValueType::Float;
+    return ValueType::String;
+}
+
 std::vector<std::string> SettingsStore::Keys() const {
     std::vector<std::string> keys;
     keys.reserve(_values.size());

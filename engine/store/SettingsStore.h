@@ -90,6 +90,9 @@ public:
     void DeleteAll();
     // Every key, sorted by byte value.
     std::vector<std::string> Keys() const;
+    // The type a key holds (None when it is not set): what a copy of the store needs to know.
+    enum class ValueType { None, Int, Float, String };
+    ValueType TypeOf(std::string_view key) const;
 
     // Writes every set, delete and delete-all since the last successful save in one transaction.
     // On failure (disk full, read-only, locked) logs the reason, keeps the changes for the next

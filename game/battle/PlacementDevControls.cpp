@@ -5,6 +5,7 @@
 #include "game/battle/BotController.h"
 #include "game/battle/GameController.h"
 #include "game/profile/PlayerData.h"
+#include "game/scenes/BattleRecorder.h"
 
 namespace toyfront {
 
@@ -63,9 +64,9 @@ bool PlacementDevControls::ConfirmZone() {
         return false;
     }
     if (sandbox)
-        gc->GoToNextSandboxPoint();
+        BattleRecorder::SandboxStep();
     else
-        gc->StartBattle();
+        BattleRecorder::Start();
     return true;
 }
 

@@ -16,6 +16,7 @@
 #include "game/battle/GameController.h"
 #include "game/battle/Location.h"
 #include "game/profile/PlayerData.h"
+#include "game/scenes/BattleRecorder.h"
 
 namespace toyfront {
 
@@ -143,7 +144,8 @@ void SpawnSelectedBot::TrySpawn() {
     }
     GameController* gc = GameController::instance;
     if (!gc || !gc->botController) return;
-    gc->botController->SpawnBotInZone(spot);
+    // Applied at the next step boundary, where a replay applies it too.
+    BattleRecorder::Place(spot, BattleLinks::hud->selectedElementId());
     if (AudioManager::instance) AudioManager::instance->PlaySpawnSound();
 }
 
@@ -158,6 +160,18 @@ void SpawnSelectedBot::TryDestroy(engine::Collider* col) {
     TeamInfo& roster = spawner->teamsInfos[static_cast<std::size_t>(team)];
     // Two touches in one frame (the unit's own and the zone's) remove it once.
     if (!OnRoster(roster, unit)) return;
+    // Applied at the next step boundary, where a replay applies it too.
+    BattleRecorder::Remove(unit);
+}
+
+bool SpawnSelectedBot::RemovePlacedUnit(Bot* unit) {
+    GameController* gc = GameController::instance;
+    if (!unit || !gc || !gc->botController || gc->isStartBattle) return false;
+    BotController* spawner = gc->botController;
+    const int team = unit->teamId;
+    if (team < 0 || team >= static_cast<int>(spawner->teamsInfos.size())) return false;
+    TeamInfo& roster = spawner->teamsInfos[static_cast<std::size_t>(team)];
+    if (!OnRoster(roster, unit)) return false;
 
     spawner->RemoveBot(unit, team);
 
@@ -184,6 +198,7 @@ void SpawnSelectedBot::TryDestroy(engine::Collider* col) {
     }
 
     engine::Object::Destroy(unit->gameObject());
+    return true;
 }
 
 }  // namespace toyfront

@@ -20,6 +20,8 @@ class Collider;
 
 namespace toyfront {
 
+class Bot;
+
 class Location;
 
 class SpawnSelectedBot : public engine::Behaviour, public BattleLinks::Placement {
@@ -43,6 +45,9 @@ public:
     // team's health total and lowers its team's row of the count grid. Nothing once the battle
     // has started.
     void TryDestroy(engine::Collider* col) override;
+    // Takes a unit placed before the start off its roster, back to the budget and out of the
+    // scene. False when it is no longer there to remove.
+    static bool RemovePlacedUnit(Bot* unit);
 
     // Puts a placement on every spawn zone (campaign and sandbox) of the locations' battlefields
     // that has none yet: the zones are scenery, the placement is the battle's.

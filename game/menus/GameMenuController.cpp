@@ -21,6 +21,7 @@
 #include "game/panels/UIManager.h"
 #include "game/panels/WinPanel.h"
 #include "game/profile/PlayerData.h"
+#include "game/scenes/BattleRecorder.h"
 
 namespace toyfront {
 
@@ -119,11 +120,11 @@ void GameMenuController::OnStartBattleClick() {
     GameController* gc = GameController::instance;
     if (!pd || !gc) return;
     if (pd->gameType == GameType::Sandbox) {
-        gc->GoToNextSandboxPoint();
+        BattleRecorder::SandboxStep();
         if (engine::Image* i = team1.get()) i->gameObject()->SetActive(false);
         if (engine::Image* i = team2.get()) i->gameObject()->SetActive(false);
     } else if (pd->gameType == GameType::Deafult) {
-        gc->StartBattle();
+        BattleRecorder::Start();
         const int side = pd->selectedCountry;
         if (side >= 0 && side < static_cast<int>(sprites.size())) {
             for (engine::Image* marker : {team1.get(), team2.get()})

@@ -32,6 +32,7 @@
 #include "game/panels/SoldierEnitty.h"
 #include "game/panels/UIManager.h"
 #include "game/profile/PlayerData.h"
+#include "game/scenes/BattleRecorder.h"
 #include "game/scenes/InterfaceArt.h"
 
 namespace toyfront {
@@ -288,9 +289,9 @@ void GamePanel::OnStartBattleClick() {
         return;
     }
     if (mode == GameType::Sandbox)
-        gc->GoToNextSandboxPoint();
+        BattleRecorder::SandboxStep();
     else
-        gc->StartBattle();
+        BattleRecorder::Start();
 }
 
 void GamePanel::OnArrowButtonClick(int turn) {

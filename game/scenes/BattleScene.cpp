@@ -15,6 +15,7 @@
 #include "game/menus/BattleMenus.h"
 #include "game/menus/GameMenuController.h"
 #include "game/panels/GameScene.h"
+#include "game/scenes/BattleRecorder.h"
 #include "game/scenes/BattleScenery.h"
 #include "game/scenes/BattleScreen.h"
 #include "game/scenes/ChooseArmyLayout.h"
@@ -42,6 +43,8 @@ void BattleScene::Register() {
 }
 
 void BattleScene::Build() {
+    // The battle's own random stream and command record begin with its scene.
+    BattleRecorder::Current().BeginBattle(options().seed);
     // The cards' portraits are photographed once, the first time a battle is drawn.
     if (options().playable && !PortraitAtlas::built())
         GameObject::Create("PortraitStudio")->AddComponent<PortraitStudio>();

@@ -2,6 +2,8 @@
 // The battle scene ("GameScene", also reachable as "game" from the classic menus): the main
 // camera, the battle controller with its army spawner and location chooser, the parent of every
 // pooled projectile and the locations.
+#include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "game/profile/BattleLimits.h"
@@ -28,6 +30,8 @@ public:
         // The most units a team may field in the battle (a benchmark's ceiling raises it): the
         // locations size their navigation meshes' room for wreck carves by it.
         int unitsPerTeam = BattleLimits::kMaxUnitsPerTeam;
+        // The seed of the battle's random stream; unset, one is drawn from the game's stream.
+        std::optional<std::uint64_t> seed;
     };
     static Options& options();
 

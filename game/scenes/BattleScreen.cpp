@@ -14,6 +14,7 @@
 #include "game/battle/BotController.h"
 #include "game/battle/GameController.h"
 #include "game/profile/PlayerData.h"
+#include "game/scenes/BattleRecorder.h"
 
 namespace toyfront {
 
@@ -81,14 +82,13 @@ void BattleScreen::Update() {
         _started = true;
         BotController* spawner = gc->botController;
         if (spawner && spawner->teamsInfos.size() >= 2) {
-            spawner->SpawnRandomBots(spawner->teamsInfos[0], pd->selectedCountry, true, 0);
-            spawner->SpawnRandomBots(spawner->teamsInfos[1], pd->enemyCountry, false, 1);
+            BattleRecorder::AutoPlace(0, pd->selectedCountry);
+            BattleRecorder::AutoPlace(1, pd->enemyCountry);
         }
-        for (int step = 0; step < gc->countSandboxPoints && !gc->isStartBattle; ++step)
-            gc->GoToNextSandboxPoint();
+        for (int step = 0; step < gc->countSandboxPoints; ++step) BattleRecorder::SandboxStep();
     } else if (_elapsed >= autoStartAfter) {
         _started = true;
-        gc->StartBattle();
+        BattleRecorder::Start();
     }
 }
 

@@ -206,6 +206,7 @@ bool BattleSimulator::Run(const SimulationSettings& s, SimulationResult& result,
 
     BattleScene::options().isNeedRandomBots = s.mode == GameType::Deafult && !s.army;
     BattleScene::options().unitsPerTeam = ceiling.unitsPerTeam;
+    BattleScene::options().seed = s.seed;
     engine::SceneManager::LoadScene(BattleScene::kName);
     BattleScene::options() = BattleScene::Options{};
     GameController* gc = GameController::instance;
@@ -246,7 +247,8 @@ bool BattleSimulator::Run(const SimulationSettings& s, SimulationResult& result,
     const double start = engine::Time::timeAsDouble();
     bool decided = false;
     while (!gc->isResultPaid()) {
-        if (!decided && engine::Time::timeAsDouble() - start >= s.maxSeconds - 1e-9) break;
+        // Half a step of slack: a float step summed many times falls a hair short of the limit.
+        if (!decided && engine::Time::timeAsDouble() - start >= s.maxSeconds - 0.5 * s.frameSeconds) break;
         rt.Step(s.frameSeconds);
         ++result.frames;
         if (!decided && gc->isGameEnd) {

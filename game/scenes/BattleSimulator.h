@@ -35,10 +35,9 @@ struct SimulationSettings {
     // parameter; empty keeps the profile's own (a fresh profile has none).
     std::optional<std::vector<std::vector<int>>> playerUpgrades;
     double maxSeconds = 600.0;  // game seconds of fighting before giving up
-    // 20 frames per game second: every wait of the battle (reloads, flights, the one-second chase
-    // step) is a multiple of a few frames, and a batch of battles runs three times faster than
-    // at the window's 60.
-    float frameSeconds = 0.05f;
+    // The battle's fixed step, the same as the window's and a headless run's: one physics step a
+    // frame, and reload waits met to the step rather than rounded up to a longer frame.
+    float frameSeconds = 0.02f;
     // Builds every unit with its looks (models, animators, effects) as a window does, without
     // drawing: a drawn battle must play exactly like this headless one.
     bool withLooks = false;

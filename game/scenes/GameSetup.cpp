@@ -10,6 +10,7 @@
 #include "game/achievements/AchievementContent.h"
 #include "game/achievements/AchievementsData.h"
 #include "game/plugins/PluginContent.h"
+#include "game/profile/ContentDigest.h"
 #include "game/profile/PlayerData.h"
 #include "game/scenes/BattleScene.h"
 #include "game/scenes/ClassicMenuScene.h"
@@ -21,6 +22,10 @@ namespace {
 std::optional<GameContent>& Loaded() {
     static std::optional<GameContent> c;
     return c;
+}
+std::string& Digest() {
+    static std::string d;
+    return d;
 }
 AchievementContent& Achievements() {
     static AchievementContent a;
@@ -39,13 +44,20 @@ bool GameSetup::LoadContent(const std::filesystem::path& dir, std::string& error
     AchievementContent a;
     if (!AchievementContent::Load(dir, static_cast<int>(c.sides.size()), a, error)) return false;
     if (!PluginContent::Load(dir, error)) return false;
+    std::string digest;
+    if (!ContentDigest::Of(dir, digest, error)) return false;
     Loaded() = std::move(c);
     Achievements() = std::move(a);
+    Digest() = std::move(digest);
     return true;
 }
 
 void GameSetup::UseContent(const GameContent& content) {
     Loaded() = content;
+    Digest().clear();
+}
+const std::string& GameSetup::contentDigest() {
+    return Digest();
 }
 bool GameSetup::hasContent() {
     return Loaded().has_value();

@@ -19,6 +19,9 @@ public:
     static void UseContent(const GameContent& content);
     static const GameContent& content();
     static bool hasContent();
+    // The fingerprint of the content LoadContent read last (ContentDigest); empty for content
+    // handed in with UseContent.
+    static const std::string& contentDigest();
 
     // In the current runtime: the unit, projectile and effect templates and the battle scene.
     static void RegisterTemplatesAndScenes();

@@ -58,8 +58,8 @@ TEST_F(BattleDigestTest, ASeededCampaignBattleReplaysExactlyAndMatchesItsPinnedR
     EXPECT_EQ(RunOnce(s), first) << "same seed, same battle";
     EXPECT_EQ(
         first,
-        "winner 0 after 37.60 s; team 0 2/3 1/1 1/1 shots 64 hits 21 damage 535.50; team 1 0/3 1/1 0/0 shots "
-        "30 hits 5 damage 242.30; reward 180 exp 50 coins 180");
+        "winner 0 after 37.64 s; team 0 2/3 1/1 1/1 shots 64 hits 21 damage 535.50; team 1 0/3 1/1 0/0 shots "
+        "29 hits 11 damage 447.84; reward 180 exp 50 coins 180");
     s.seed = 8;
     EXPECT_NE(RunOnce(s), first) << "another seed, another battle";
 }

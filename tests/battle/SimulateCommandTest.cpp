@@ -108,7 +108,7 @@ TEST(SimulateCommandTest, BenchAddsItsMeasurements) {
     for (const char* key :
          {"units", "frames", "wall_seconds", "realtime_factor", "cpu_seconds", "peak_rss_kb"})
         EXPECT_TRUE(j.contains(key)) << key;
-    EXPECT_EQ(j["frames"], 60) << "20 frames a game second";
+    EXPECT_EQ(j["frames"], 150) << "one 20 ms step a frame";
 }
 
 TEST(SimulateCommandTest, ADataDirKeepsTheProfileAndWithoutOneNothingIsWritten) {

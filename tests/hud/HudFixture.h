@@ -105,6 +105,8 @@ public:
         rt->RunFrames(1);
         engine::Input::FeedMouseButton(0, false);
         rt->RunFrames(1);
+        // What the click asked of the battle is applied at the next step boundary.
+        rt->RunFrames(1);
     }
 
     SoldierEnitty* Card(int i) const { return hud->elements.at(static_cast<std::size_t>(i)).get(); }

@@ -72,6 +72,8 @@ protected:
         engine::Input::FeedMousePosition(engine::Vector2(s.x + moved.x, s.y + moved.y));
         engine::Input::FeedMouseButton(0, false);
         RunFrames(1);
+        // What the tap asked for is applied at the next step boundary.
+        RunFrames(1);
     }
 
     // A box collider on the layer, for scenery the test needs.

@@ -257,6 +257,7 @@ TEST_F(SandboxPlacementTest, ATapTheZoneHearsOverAUnitRemovesItWhateverItsTeam) 
     unit->OnMouseDown();
     EXPECT_EQ(Units(1), 1);
     Placement()->TrySpawn();
+    RunFrames(1);  // the removal is applied at the next step boundary
     EXPECT_EQ(Units(1), 0) << "removed";
     EXPECT_EQ(Grid(1, 0), 0);
     RunFrames(1);

@@ -112,12 +112,12 @@ TEST_F(HeadlessFrameLoopTest, ScreenComesFromTheConfigAndInputIsReadyBeforeTheFi
     EXPECT_EQ(spaceDown, (std::vector<bool>{false, true}));
 }
 
-TEST_F(HeadlessFrameLoopTest, BadFrameTimeFallsBackToSixtyHertz) {
+TEST_F(HeadlessFrameLoopTest, BadFrameTimeFallsBackToTheFixedStep) {
     FrameLoopConfig cfg;
     cfg.frames = 6;
     cfg.frameSeconds = -1.f;
     EXPECT_EQ(loop.Run(rt, cfg), 0);
-    EXPECT_NEAR(Time::unscaledTime(), 0.1f, 1e-5f);
+    EXPECT_NEAR(Time::unscaledTime(), 6 * 0.02f, 1e-5f) << "six frames of the game's 20 ms step";
 }
 
 TEST_F(HeadlessFrameLoopTest, ScreenshotNeedsAWriter) {
