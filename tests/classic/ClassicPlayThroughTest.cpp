@@ -48,6 +48,8 @@ protected:
         rt->RunFrames(1);
         engine::Input::FeedMouseButton(0, false);
         rt->RunFrames(1);
+        // The placement is applied at the next step boundary.
+        rt->RunFrames(1);
     }
 };
 

@@ -12,6 +12,7 @@
 #include "game/menus/ChooseArmyMenu.h"
 #include "game/menus/ChooseArmyUIElement.h"
 #include "game/menus/ParamUIElement.h"
+#include "game/scenes/BattleRecorder.h"
 #include "tests/classic/ClassicFixture.h"
 
 namespace toyfront::test {
@@ -49,9 +50,11 @@ public:
         const TeamInfo& team = bc->teamsInfos[static_cast<std::size_t>(gc->curSandboxPoint)];
         ASSERT_NE(team.startPlace, nullptr);
         const int before = team.botsCount();
-        bc->SpawnBotInZone(team.startPlace->position() +
-                           engine::Vector3(6.f * static_cast<float>(before), 0.f, 0.f));
-        rt->RunFrames(1);
+        // Through the battle's command queue, as a tap goes, so that it can be taken back.
+        BattleRecorder::Place(
+            team.startPlace->position() + engine::Vector3(6.f * static_cast<float>(before), 0.f, 0.f),
+            BattleLinks::hud->selectedElementId());
+        rt->RunFrames(2);
     }
     const VehicleInfo& Vehicle(int i) const {
         return pd->countrys[static_cast<std::size_t>(pd->selectedCountry)].possibleVehicles.at(

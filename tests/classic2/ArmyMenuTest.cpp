@@ -60,6 +60,7 @@ TEST_F(ArmyMenuTest, TheListOpensWithTheFullBudgetAndEachPlacedUnitIsCharged) {
     engine::Button* start = menu->StartBattleButton.get();
     ASSERT_TRUE(Shown(start));
     Click(start);
+    runtime.RunFrames(1);  // the start lands at the next step boundary
     EXPECT_TRUE(gc->isStartBattle);
     EXPECT_FALSE(Shown(menu));
     EXPECT_FALSE(Shown(start));
@@ -94,7 +95,7 @@ TEST_F(ArmyMenuTest, TypesThePointsLeftCannotPayForAreGreyedAndCannotBePicked) {
             Bot* placed = gc->botController->teamsInfos[0].botsTanks.at(0);
             gc->currentBattleField()->spawnZoneGO->GetComponent<SpawnSelectedBot>()->TryDestroy(
                 placed->GetComponentInChildren<engine::Collider>());
-            runtime.RunFrames(1);
+            runtime.RunFrames(2);  // the removal lands at the next step boundary
         }
         ASSERT_EQ(menu->pointsCount, row.pointsLeft);
         for (int i = 0; i < 10; ++i) {
@@ -169,6 +170,7 @@ TEST_F(ArmyMenuTest, TheStartButtonWaitsForAUnitOfThePlacingTeam) {
     }
     // In the sandbox the button moves on to the second side, which starts empty with a fresh budget.
     Click(menu->StartBattleButton.get());
+    runtime.RunFrames(1);  // the sandbox step lands at the next step boundary
     EXPECT_EQ(gc->curSandboxPoint, 1);
     EXPECT_FALSE(gc->isStartBattle);
     OpenList();
@@ -178,6 +180,7 @@ TEST_F(ArmyMenuTest, TheStartButtonWaitsForAUnitOfThePlacingTeam) {
     EXPECT_EQ(gc->botController->teamsInfos[1].botsCount(), 1);
     ASSERT_TRUE(Shown(menu->StartBattleButton.get()));
     Click(menu->StartBattleButton.get());
+    runtime.RunFrames(1);  // the start lands at the next step boundary
     EXPECT_TRUE(gc->isStartBattle);
 }
 
