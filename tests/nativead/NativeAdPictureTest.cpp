@@ -102,7 +102,11 @@ TEST_F(NativeAdPictureTest, ABadPictureLeavesTheSlotEmptyAndTheAdvertShown) {
         ShowBigImage(route);
         const int frames = StepUntil([&] { return web().pendingCount() == 0; });
         EXPECT_EQ(web().pendingCount(), 0u) << "answered, or given up at the time-out";
-        EXPECT_GT(frames, 0) << "the frames kept running while it waited";
+        // A small answer from this machine can be in before the first frame; the silent server
+        // shows that the frames keep running while a request waits.
+        if (route == "/slow.png") {
+            EXPECT_GT(frames, 0) << "the frames kept running while it waited";
+        }
         EXPECT_EQ(full->AdImage->sprite(), nullptr);
         EXPECT_TRUE(full->NativeAd->activeSelf());
         EXPECT_EQ(host->ParametersOf("reportAdShow"), std::vector<std::string>{"ad-7"});
