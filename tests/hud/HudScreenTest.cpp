@@ -19,6 +19,7 @@
 #include "game/scenes/InterfaceArt.h"
 #include "game/scenes/UnitLookRenderer.h"
 #include "tests/hud/HudFixture.h"
+#include "tests/support/OffscreenSurface.h"
 
 namespace toyfront {
 namespace {
@@ -37,16 +38,12 @@ protected:
     static constexpr int kWidth = 960;
     static constexpr int kHeight = 540;
 
-    static std::unique_ptr<engine::RenderWindow>& surface() {
-        static std::unique_ptr<engine::RenderWindow> s;
-        return s;
-    }
+    static engine::RenderWindow* surface() { return test::OffscreenSurface::Get(); }
     static void SetUpTestSuite() {
         LoadContentOnce();
-        if (!surface())
-            surface() = engine::RenderWindow::Open({.width = kWidth, .height = kHeight, .headless = true});
+        test::OffscreenSurface::Open(kWidth, kHeight);
     }
-    static void TearDownTestSuite() { surface().reset(); }
+    static void TearDownTestSuite() { test::OffscreenSurface::Close(); }
 
     void SetUp() override {
         ASSERT_TRUE(surface()) << "no off-screen GL surface: SDL's offscreen video driver needs libegl1, "

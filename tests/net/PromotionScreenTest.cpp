@@ -26,6 +26,7 @@
 #include "game/plugins/CrossPromoBanner.h"
 #include "game/plugins/NetworkSettings.h"
 #include "tests/classic/ClassicFixture.h"
+#include "tests/support/OffscreenSurface.h"
 #include "tests/support/TempDir.h"
 
 namespace toyfront {
@@ -72,20 +73,15 @@ protected:
     static constexpr int kWidth = 1280;
     static constexpr int kHeight = 720;
 
-    static std::unique_ptr<engine::RenderWindow>& surface() {
-        static std::unique_ptr<engine::RenderWindow> s;
-        return s;
-    }
+    static engine::RenderWindow* surface() { return test::OffscreenSurface::Get(); }
     static void SetUpTestSuite() {
         LoadContentOnce();
-        if (!surface())
-            surface() = engine::RenderWindow::Open({.width = kWidth, .height = kHeight, .headless = true});
+        test::OffscreenSurface::Open(kWidth, kHeight);
     }
-    static void TearDownTestSuite() { surface().reset(); }
+    static void TearDownTestSuite() { test::OffscreenSurface::Close(); }
 
     void SetUp() override {
-        ASSERT_TRUE(surface()) << "no off-screen GL surface: SDL's offscreen video driver needs libegl1, "
-                                  "libegl-mesa0 and libgl1-mesa-dri";
+        ASSERT_TRUE(surface()) << test::OffscreenSurface::kMissing;
         setenv("no_proxy", "*", 1);
         server.AddOk("/icon.png", "image/png", TankIconPng());
         server.AddOk("/toyfront/android/games.txt", "text/plain",

@@ -30,6 +30,7 @@
 #include "game/panels/StartScene.h"
 #include "game/panels/UnlockPanel.h"
 #include "tests/playloop/PlayLoopFixture.h"
+#include "tests/support/OffscreenSurface.h"
 
 namespace toyfront::test {
 namespace {
@@ -46,16 +47,12 @@ float Luma(const Color& c) {
 
 class MenuScreenTest : public PlayLoopFixture {
 protected:
-    static std::unique_ptr<engine::RenderWindow>& surface() {
-        static std::unique_ptr<engine::RenderWindow> s;
-        return s;
-    }
+    static engine::RenderWindow* surface() { return test::OffscreenSurface::Get(); }
     static void SetUpTestSuite() {
         PlayLoopFixture::SetUpTestSuite();
-        if (!surface())
-            surface() = engine::RenderWindow::Open({.width = kWidth, .height = kHeight, .headless = true});
+        test::OffscreenSurface::Open(kWidth, kHeight);
     }
-    static void TearDownTestSuite() { surface().reset(); }
+    static void TearDownTestSuite() { test::OffscreenSurface::Close(); }
 
     void SetUp() override {
         ASSERT_TRUE(surface()) << "no off-screen GL surface (libegl1, libegl-mesa0, libgl1-mesa-dri)";

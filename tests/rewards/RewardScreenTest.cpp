@@ -44,6 +44,7 @@
 #include "game/panels/SkinShopPanel.h"
 #include "game/panels/TurnPanel.h"
 #include "game/panels/UIManager.h"
+#include "tests/support/OffscreenSurface.h"
 
 namespace toyfront {
 namespace {
@@ -61,19 +62,12 @@ protected:
     static constexpr int kWidth = 960;
     static constexpr int kHeight = 540;
 
-    static std::unique_ptr<engine::RenderWindow>& surface() {
-        static std::unique_ptr<engine::RenderWindow> s;
-        return s;
-    }
-    static void SetUpTestSuite() {
-        if (!surface())
-            surface() = engine::RenderWindow::Open({.width = kWidth, .height = kHeight, .headless = true});
-    }
-    static void TearDownTestSuite() { surface().reset(); }
+    static engine::RenderWindow* surface() { return test::OffscreenSurface::Get(); }
+    static void SetUpTestSuite() { test::OffscreenSurface::Open(kWidth, kHeight); }
+    static void TearDownTestSuite() { test::OffscreenSurface::Close(); }
 
     void SetUp() override {
-        ASSERT_TRUE(surface()) << "no off-screen GL surface: SDL's offscreen video driver needs libegl1, "
-                                  "libegl-mesa0 and libgl1-mesa-dri";
+        ASSERT_TRUE(surface()) << test::OffscreenSurface::kMissing;
         surface()->UpdateScreen();
         Start();
     }
