@@ -23,8 +23,16 @@ struct Bad {
     std::string what;
 };
 
+// Keys and values quoted from the file may hold control characters (a "\n" escape in a key);
+// the error stays one printable line.
+std::string OneLine(std::string text) {
+    for (char& c : text)
+        if (static_cast<unsigned char>(c) < 0x20 || c == '\x7f') c = '?';
+    return text;
+}
+
 [[noreturn]] void Fail(const std::string& path, const std::string& problem) {
-    throw Bad{path + ": " + problem};
+    throw Bad{OneLine(path + ": " + problem)};
 }
 
 // The parser recurses per level; outside text that nests deeper than any replay is refused
@@ -232,7 +240,7 @@ bool ReplayFile::Read(std::string_view text, ReplayFile& out, std::string& error
     try {
         j = Json::parse(text.begin(), text.end());
     } catch (const Json::exception& e) {
-        error = "is not JSON (" + std::string(e.what()).substr(0, 160) + ")";
+        error = OneLine("is not JSON (" + std::string(e.what()).substr(0, 160) + ")");
         return false;
     }
     try {
@@ -378,7 +386,7 @@ bool ReplayFile::Read(std::string_view text, ReplayFile& out, std::string& error
         error = b.what;
         return false;
     } catch (const Json::exception& e) {
-        error = "is not a replay (" + std::string(e.what()).substr(0, 160) + ")";
+        error = OneLine("is not a replay (" + std::string(e.what()).substr(0, 160) + ")");
         return false;
     }
     return true;

@@ -100,6 +100,8 @@ TEST(ReplayFileTest, DamagedOrForeignTextIsRefusedWithTheFieldNamed) {
         {"a position off the field", replaced("1.100000023841858", "9e9"), "$.commands[0].at"},
         {"a position of four numbers", replaced("1.100000023841858", "1, 2"), "$.commands[0].at"},
         {"a missing field", replaced("\"end_step\"", "\"ending\""), "unknown field"},
+        {"a key with an escaped line break", replaced("\"end_step\"", "\"end\\n_step\""), "unknown field"},
+        {"a command named with a line break", replaced("\"remove\"", "\"re\\nmove\""), "$.commands[1].do"},
         {"a last command after the end", replaced("\"end_step\": 3000", "\"end_step\": 20"), "$.end_step"},
         {"a profile entry of two types", replaced("\"int\": 250", "\"int\": 250, \"float\": 1"),
          "$.profile[0]"},
