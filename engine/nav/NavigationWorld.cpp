@@ -236,6 +236,7 @@ void NavigationWorld::Impl::TakeOutOfCrowd(NavMeshAgent* a) {
 void NavigationWorld::Impl::AddAgent(NavMeshAgent* a) {
     if (a->_slot >= 0) return;
     a->_slot = static_cast<int>(agents.size());
+    a->_transform = a->transform();
     agents.push_back(a);
     if (data && crowd) PlaceAgent(a, a->transform()->position() - Vector3(0, a->baseOffset(), 0));
 }
@@ -473,17 +474,24 @@ void NavigationWorld::Impl::WriteBack(float dt) {
     for (NavMeshAgent* a : agents) {
         const dtCrowdAgent* ag = CrowdAgent(a);
         if (!ag || !ag->active) continue;
-        Transform* t = a->transform();
+        Transform* t = a->_transform;
         const Vector3 p = ToVec(ag->npos);
+        const Vector3 v(ag->vel[0], 0.0f, ag->vel[2]);
+        const bool turn = a->updateRotation() && v.sqrMagnitude() > 0.01f;
+        // The turn is read before the move: a transform's world rotation does not depend on
+        // its position. Both at once mark the unit's subtree moved once.
+        const Quaternion turned = turn ? Quaternion::RotateTowards(t->rotation(), Quaternion::LookRotation(v),
+                                                                   a->angularSpeed() * dt)
+                                       : Quaternion::identity();
         if (a->updatePosition()) {
             const Vector3 pos = p + Vector3(0, a->baseOffset(), 0);
-            t->setPosition(pos);
+            if (turn)
+                t->SetPositionAndRotation(pos, turned);
+            else
+                t->setPosition(pos);
             a->_lastWritten = pos;
-        }
-        const Vector3 v(ag->vel[0], 0.0f, ag->vel[2]);
-        if (a->updateRotation() && v.sqrMagnitude() > 0.01f) {
-            const Quaternion want = Quaternion::LookRotation(v);
-            t->setRotation(Quaternion::RotateTowards(t->rotation(), want, a->angularSpeed() * dt));
+        } else if (turn) {
+            t->setRotation(turned);
         }
         if (a->_hasDestination && !a->_arrived && ag->targetState == DT_CROWDAGENT_TARGET_VALID) {
             if (EndInSight(ag) && Remaining(a, ag) <= std::max(a->stoppingDistance(), cs.arriveEpsilon)) {
@@ -502,7 +510,7 @@ void NavigationWorld::Impl::Update(float dt) {
     // Agents whose transform was moved by hand are put where it now is.
     for (NavMeshAgent* a : agents) {
         if (a->_crowdIndex < 0 || !a->updatePosition()) continue;
-        const Vector3 now = a->transform()->position();
+        const Vector3 now = a->_transform->position();
         if (Vector3::SqrDistance(now, a->_lastWritten) <= 1e-8f) continue;
         TakeOutOfCrowd(a);
         if (PlaceAgent(a, now - Vector3(0, a->baseOffset(), 0)) && a->_hasDestination && !a->_arrived)
