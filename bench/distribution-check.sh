@@ -37,14 +37,15 @@ for kind in campaign sandbox; do
         echo "$before before $kind $s"
         echo "$after after $kind $s"
     done
-done | xargs -P "$jobs" -L 1 bash -c 'one "$@"' _ >"$out/results.txt"
+done | xargs -P "$jobs" -L 1 bash -c 'one "$@"' _ | cat >"$out/results.txt"  # a pipe keeps each line whole
 
 python3 - "$out/results.txt" <<'PY'
 import math, sys
-rows = [l.split() for l in open(sys.argv[1]) if l.strip()]
-failed = [r for r in rows if r[3] == "failed"]
+lines = [l.split() for l in open(sys.argv[1]) if l.strip()]
+rows = [r for r in lines if len(r) == 5 and r[3] != "failed"]
+failed = [r for r in lines if len(r) != 5 or r[3] == "failed"]
 if failed:
-    print("distribution-check: %d battles failed to run, e.g. %s" % (len(failed), " ".join(failed[0][:3])))
+    print("distribution-check: %d battles failed to run, e.g. %s" % (len(failed), " ".join(failed[0])))
 def mann_whitney(a, b):
     allv = sorted([(v, 0) for v in a] + [(v, 1) for v in b])
     i = 0
@@ -63,7 +64,7 @@ ok = True
 for kind in ("campaign", "sandbox"):
     sides = {}
     for tag in ("before", "after"):
-        rs = [r for r in rows if r[0] == tag and r[1] == kind and r[3] != "failed"]
+        rs = [r for r in rows if r[0] == tag and r[1] == kind]
         wins = sum(1 for r in rs if r[3] == "0")
         decided = sum(1 for r in rs if r[3] != "-1")
         secs = sorted(float(r[4]) for r in rs)

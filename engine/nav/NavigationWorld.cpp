@@ -292,7 +292,8 @@ void NavigationWorld::Impl::HandOutRequests() {
         // A destination that drifted a little moves the end of the current path instead of
         // searching again: chasing units re-target every frame.
         if (ag->targetState == DT_CROWDAGENT_TARGET_VALID && !ag->targetReplan && !a->_arrived &&
-            Vector3::Distance(target, a->_requestedTarget) < cs.retargetThreshold &&
+            Vector3::Distance(target, a->_requestedTarget) <
+                std::max(cs.retargetThreshold, cs.retargetFraction * Vector3::Distance(here, target)) &&
             ag->corridor.moveTargetPosition(Ptr(target), data->query.get(), &filter)) {
             dtVcopy(ag->targetPos, ag->corridor.getTarget());
             ag->targetRef = ag->corridor.getLastPoly();
@@ -521,6 +522,8 @@ void NavigationWorld::Impl::Update(float dt) {
     // Avoidance re-plans for a share of the crowd each frame; the rest steer straight this
     // frame and every agent moves.
     const int interval = std::max(1, owner.crowdSettings().avoidanceInterval);
+    const std::uint64_t visInterval =
+        static_cast<std::uint64_t>(std::max(0, owner.crowdSettings().pathOptimizationInterval));
     for (NavMeshAgent* a : agents) {
         dtCrowdAgent* ag = EditableAgent(a);
         if (!ag) continue;
@@ -539,8 +542,12 @@ void NavigationWorld::Impl::Update(float dt) {
             ag->params.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
         else
             ag->params.updateFlags &= static_cast<unsigned char>(~DT_CROWD_OBSTACLE_AVOIDANCE);
-        // Shortcutting the path by line of sight (a mesh ray cast) runs on the other frames.
-        if (interval == 1 || !due)
+        // Shortcutting the path by line of sight runs on the frames without avoidance, or on
+        // one frame in visInterval, one frame after the avoidance.
+        const std::uint64_t frame = static_cast<std::uint64_t>(a->_slot) + updates;
+        const bool shortcut = (interval == 1 || !due) &&
+                              (visInterval == 0 || frame % visInterval == (visInterval > 1 ? 1u : 0u));
+        if (shortcut)
             ag->params.updateFlags |= DT_CROWD_OPTIMIZE_VIS;
         else
             ag->params.updateFlags &= static_cast<unsigned char>(~DT_CROWD_OPTIMIZE_VIS);
