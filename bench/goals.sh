@@ -2,8 +2,8 @@
 # Every speed and memory goal of the battle simulation in one run, from an existing Release
 # tree built with -DTOYFRONT_BENCH=ON (this script builds nothing). The battles run one after
 # another, so each has the machine to itself; run it on a quiet machine (the load is printed at
-# the start and the end: wall-clock figures taken under load are not comparable). About five
-# minutes on an idle machine.
+# the start and the end: wall-clock figures taken under load are not comparable). It took
+# about two minutes on a loaded 15-core machine, and takes less as the battles get faster.
 #
 # usage: bench/goals.sh [BUILD_DIR] [WINDOW_SECONDS]
 #   BUILD_DIR       the benchmark tree (default build-bench)
@@ -82,6 +82,8 @@ series = read("series.json")["benchmarks"][0]
 rows.append(("campaign series, 20 battles at 20 ms", "%.0fx real time with set-up (%.0fx the fights alone)"
              % (series["realtime_factor_with_setup"], series["realtime_factor"]), ">= 1,000x",
              verdict(series["realtime_factor_with_setup"] >= 1000)))
+# The peer's figures (collision mode, no-collision mode); at 1,000 a team its collision mode
+# measured 0.57 to 0.65, compared here with the middle.
 peer = {100: (33.8, 100.7), 500: (1.29, 16.6), 1000: (0.61, 6.8)}
 for n in (100, 500, 1000):
     j = read("peer-%d.json" % n)
