@@ -75,8 +75,10 @@ void Transform::setRotation(const Quaternion& q) {
 }
 
 void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
-    setPosition(p);
-    setRotation(q);
+    // The same local values as setPosition then setRotation, with one walk of the subtree.
+    _localPosition = _parent ? _parent->InverseTransformPoint(p) : p;
+    _localRotation = _parent ? (Quaternion::Inverse(_parent->rotation()) * q).normalized() : q.normalized();
+    MarkDirty();
 }
 
 Vector3 Transform::eulerAngles() const {

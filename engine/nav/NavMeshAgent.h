@@ -107,6 +107,9 @@ private:
     Vector3 _lastWritten;          // position this agent last gave its transform
     int _crowdIndex = -1;
     int _slot = -1;  // place in the navigation world's agent list
+    // Its object's transform, kept while it is in the list: the per-frame loops over every agent
+    // reach it without going through the object.
+    Transform* _transform = nullptr;
 };
 
 }  // namespace engine

@@ -236,6 +236,7 @@ void NavigationWorld::Impl::TakeOutOfCrowd(NavMeshAgent* a) {
 void NavigationWorld::Impl::AddAgent(NavMeshAgent* a) {
     if (a->_slot >= 0) return;
     a->_slot = static_cast<int>(agents.size());
+    a->_transform = a->transform();
     agents.push_back(a);
     if (data && crowd) PlaceAgent(a, a->transform()->position() - Vector3(0, a->baseOffset(), 0));
 }
@@ -291,7 +292,8 @@ void NavigationWorld::Impl::HandOutRequests() {
         // A destination that drifted a little moves the end of the current path instead of
         // searching again: chasing units re-target every frame.
         if (ag->targetState == DT_CROWDAGENT_TARGET_VALID && !ag->targetReplan && !a->_arrived &&
-            Vector3::Distance(target, a->_requestedTarget) < cs.retargetThreshold &&
+            Vector3::Distance(target, a->_requestedTarget) <
+                std::max(cs.retargetThreshold, cs.retargetFraction * Vector3::Distance(here, target)) &&
             ag->corridor.moveTargetPosition(Ptr(target), data->query.get(), &filter)) {
             dtVcopy(ag->targetPos, ag->corridor.getTarget());
             ag->targetRef = ag->corridor.getLastPoly();
@@ -473,17 +475,24 @@ void NavigationWorld::Impl::WriteBack(float dt) {
     for (NavMeshAgent* a : agents) {
         const dtCrowdAgent* ag = CrowdAgent(a);
         if (!ag || !ag->active) continue;
-        Transform* t = a->transform();
+        Transform* t = a->_transform;
         const Vector3 p = ToVec(ag->npos);
+        const Vector3 v(ag->vel[0], 0.0f, ag->vel[2]);
+        const bool turn = a->updateRotation() && v.sqrMagnitude() > 0.01f;
+        // The turn is read before the move: a transform's world rotation does not depend on
+        // its position. Both at once mark the unit's subtree moved once.
+        const Quaternion turned = turn ? Quaternion::RotateTowards(t->rotation(), Quaternion::LookRotation(v),
+                                                                   a->angularSpeed() * dt)
+                                       : Quaternion::identity();
         if (a->updatePosition()) {
             const Vector3 pos = p + Vector3(0, a->baseOffset(), 0);
-            t->setPosition(pos);
+            if (turn)
+                t->SetPositionAndRotation(pos, turned);
+            else
+                t->setPosition(pos);
             a->_lastWritten = pos;
-        }
-        const Vector3 v(ag->vel[0], 0.0f, ag->vel[2]);
-        if (a->updateRotation() && v.sqrMagnitude() > 0.01f) {
-            const Quaternion want = Quaternion::LookRotation(v);
-            t->setRotation(Quaternion::RotateTowards(t->rotation(), want, a->angularSpeed() * dt));
+        } else if (turn) {
+            t->setRotation(turned);
         }
         if (a->_hasDestination && !a->_arrived && ag->targetState == DT_CROWDAGENT_TARGET_VALID) {
             if (EndInSight(ag) && Remaining(a, ag) <= std::max(a->stoppingDistance(), cs.arriveEpsilon)) {
@@ -502,7 +511,7 @@ void NavigationWorld::Impl::Update(float dt) {
     // Agents whose transform was moved by hand are put where it now is.
     for (NavMeshAgent* a : agents) {
         if (a->_crowdIndex < 0 || !a->updatePosition()) continue;
-        const Vector3 now = a->transform()->position();
+        const Vector3 now = a->_transform->position();
         if (Vector3::SqrDistance(now, a->_lastWritten) <= 1e-8f) continue;
         TakeOutOfCrowd(a);
         if (PlaceAgent(a, now - Vector3(0, a->baseOffset(), 0)) && a->_hasDestination && !a->_arrived)
@@ -513,6 +522,8 @@ void NavigationWorld::Impl::Update(float dt) {
     // Avoidance re-plans for a share of the crowd each frame; the rest steer straight this
     // frame and every agent moves.
     const int interval = std::max(1, owner.crowdSettings().avoidanceInterval);
+    const std::uint64_t visInterval =
+        static_cast<std::uint64_t>(std::max(0, owner.crowdSettings().pathOptimizationInterval));
     for (NavMeshAgent* a : agents) {
         dtCrowdAgent* ag = EditableAgent(a);
         if (!ag) continue;
@@ -531,8 +542,12 @@ void NavigationWorld::Impl::Update(float dt) {
             ag->params.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
         else
             ag->params.updateFlags &= static_cast<unsigned char>(~DT_CROWD_OBSTACLE_AVOIDANCE);
-        // Shortcutting the path by line of sight (a mesh ray cast) runs on the other frames.
-        if (interval == 1 || !due)
+        // Shortcutting the path by line of sight runs on the frames without avoidance, or on
+        // one frame in visInterval, one frame after the avoidance.
+        const std::uint64_t frame = static_cast<std::uint64_t>(a->_slot) + updates;
+        const bool shortcut = (interval == 1 || !due) &&
+                              (visInterval == 0 || frame % visInterval == (visInterval > 1 ? 1u : 0u));
+        if (shortcut)
             ag->params.updateFlags |= DT_CROWD_OPTIMIZE_VIS;
         else
             ag->params.updateFlags &= static_cast<unsigned char>(~DT_CROWD_OPTIMIZE_VIS);

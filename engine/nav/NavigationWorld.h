@@ -19,11 +19,19 @@ struct CrowdSettings {
     // An agent re-plans its avoidance every this many frames (1 = every frame). Agents are
     // spread over the frames so each frame does a share of the work.
     int avoidanceInterval = 2;
+    // An agent shortcuts its path by line of sight (a ray cast along the mesh and a second
+    // corner search) every this many frames, on a frame it does not re-plan its avoidance;
+    // 0 = on every such frame. The pinned battles are fought with 0.
+    int pathOptimizationInterval = 0;
     // New or changed destinations handed to the crowd per frame; the rest wait their turn.
     int maxPathRequestsPerFrame = 64;
     // A destination that moved less than this (world units) from the one the crowd is
     // following keeps the current path and only moves its end.
     float retargetThreshold = 0.5f;
+    // ... or less than this share of the way still to go: a far target that moved a little
+    // changes the end of the path, not its course, so a new search would find the same way.
+    // 0 = the threshold alone (the pinned battles).
+    float retargetFraction = 0.0f;
     // Agents whose remaining distance is below this stop when no stopping distance is set.
     float arriveEpsilon = 0.05f;
 };

@@ -79,10 +79,15 @@ Vector3 Abs(const Vector3& v) {
     return Vector3(std::fabs(v.x), std::fabs(v.y), std::fabs(v.z));
 }
 
+// The transform a link watches; the component's own while it has no link.
+const Transform* LinkedTransform(const detail::TransformLink* link, const Component* owner) {
+    return link && link->transform ? link->transform : owner->transform();
+}
+
 // Height fields ignore rotation and scale; every other shape sits at the object's pose plus
 // its (scaled) centre offset.
 btTransform ColliderPose(const ColliderState& s) {
-    const Transform* t = s.collider->transform();
+    const Transform* t = LinkedTransform(s.link, s.collider);
     if (s.collider->kind() == ColliderKind::Terrain)
         return btTransform(btQuaternion::getIdentity(), ToBt(t->position())) * s.offset;
     return detail::PoseOf(t) * s.offset;
@@ -527,10 +532,12 @@ void PhysicsWorld::Impl::SyncCollider(ColliderState& s) {
 }
 
 void PhysicsWorld::Impl::SyncBody(BodyState& b) {
-    const Transform* t = b.rb->transform();
+    // Through the links: a sync visits every moved unit, and the link is already at hand where
+    // the component would be two more loads away.
+    const Transform* t = LinkedTransform(b.link, b.rb);
     if (!b.dirty) {
         for (ColliderState* c : b.children) {
-            const Transform* ct = c->collider->transform();
+            const Transform* ct = LinkedTransform(c->link, c->collider);
             const std::uint64_t cv = ct->worldVersion();
             if (c->shapeDirty || (cv != c->version && ct->lossyScale() != c->builtScale)) {
                 b.dirty = true;
@@ -545,7 +552,7 @@ void PhysicsWorld::Impl::SyncBody(BodyState& b) {
     const btTransform bodyPose = detail::PoseOf(t);
     bool childMoved = false;
     for (ColliderState* c : b.children) {
-        const std::uint64_t cv = c->collider->transform()->worldVersion();
+        const std::uint64_t cv = LinkedTransform(c->link, c->collider)->worldVersion();
         if (cv == c->version) continue;
         c->version = cv;
         const btTransform rel = bodyPose.inverse() * ColliderPose(*c);

@@ -57,7 +57,7 @@ void BattleScene::Build() {
 
     // Locations first: the active one builds its navigation mesh as it wakes, before the
     // controller spawns the computer army onto it.
-    Location* test = TestLocation::Build();
+    Location* test = !options().playable && options().location ? options().location() : TestLocation::Build();
 
     // The start-up component before the controller: it links the battle HUD, which the controller
     // already calls while it wakes.

@@ -10,6 +10,8 @@
 
 namespace toyfront {
 
+class Location;
+
 class BattleScene {
 public:
     static constexpr const char* kName = "GameScene";
@@ -32,6 +34,9 @@ public:
         int unitsPerTeam = BattleLimits::kMaxUnitsPerTeam;
         // The seed of the battle's random stream; unset, one is drawn from the game's stream.
         std::optional<std::uint64_t> seed;
+        // Off playable: builds the battle's location instead of the test location (a benchmark's
+        // own field). It must give one battlefield with two start points and two sandbox zones.
+        Location* (*location)() = nullptr;
     };
     static Options& options();
 
