@@ -215,6 +215,10 @@ bool BattleRecorder::Apply(ReplayCommand& c, const engine::Ref<Bot>& unit) {
 void BattleRecorder::OnFrameBegin() {
     if (!_inBattle) return;
     ++_step;
+    // Once decided the record is closed at its end step: what happens over the result panels
+    // (their time scale, a tap on the field) is not part of the battle, and a command after the
+    // end step would make the record one the replay reader refuses.
+    if (decided()) return;
     // The game speed this step runs at: a change (the pause menu, a speed button) is a command.
     const float scale = engine::Time::timeScale();
     if (!_playback && scale != _lastTimeScale) {

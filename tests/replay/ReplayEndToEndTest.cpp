@@ -15,6 +15,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
 #include "engine/store/Settings.h"
 #include "engine/store/SettingsStore.h"
 #include "game/scenes/BattleChoice.h"
@@ -92,6 +93,12 @@ protected:
                     lcg = lcg * 1664525u + 1013904223u;
                     pacer.Advance(rt, 0.004 + 0.066 * static_cast<double>(lcg >> 8) / double(1u << 24));
                 }
+                // The game goes on after the decision (result panels, a slowed or paused
+                // clock); none of it may reach the record.
+                engine::Time::setTimeScale(0.5f);
+                pacer.Advance(rt, 0.1);
+                engine::Time::setTimeScale(1.f);
+                pacer.Advance(rt, 0.1);
                 recorded = BattleRecorder::Current().record();
                 rt.NotifyApplicationQuit();
             }
