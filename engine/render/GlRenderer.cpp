@@ -25,7 +25,7 @@ namespace engine {
 namespace {
 
 constexpr GLuint kAttrPosition = 0, kAttrNormal = 1, kAttrUv = 2, kAttrColor = 3, kAttrRows = 4,
-                 kAttrTint = 8;
+                 kAttrVariant = 7, kAttrTint = 8;
 
 struct MeshVertex {
     float position[3];
@@ -178,7 +178,8 @@ bool GlRenderer::BuildProgram(Program& p, const char* vs, const char* fs, std::s
         "uViewProj",  "uLightViewProj", "uUvTransform", "uNormalBias", "uColor",   "uEmission",  "uTexture",
         "uShadowMap", "uShadow",        "uLightDir",    "uLightColor", "uAmbient", "uCameraPos", "uFogColor",
         "uFog",       "uSurface",       "uInvViewProj", "uTop",        "uHorizon", "uGround",    "uExponent",
-        "uSunDir",    "uSunColor",      "uAlphaCut",    "uFill"};
+        "uSunDir",    "uSunColor",      "uAlphaCut",    "uFill",       "uColor2",  "uEmission2", "uTexture2",
+        "uSurface2",  "uFill2",         "uUvTransform2"};
     for (const char* n : kNames) {
         const GLint loc = gl.GetUniformLocation(p.id, n);
         if (loc >= 0) p.uniforms[n] = loc;
@@ -293,7 +294,7 @@ GlRenderer::GpuMesh* GlRenderer::MeshFor(const Mesh& mesh, RenderStats& stats) {
                            Offset(offsetof(MeshVertex, color)));
     // Instance attributes come from the shared instance buffer; BindInstances points them.
     gl.BindBuffer(GL_ARRAY_BUFFER, _instanceVbo);
-    for (GLuint a : {kAttrRows, kAttrRows + 1, kAttrRows + 2, kAttrTint}) {
+    for (GLuint a : {kAttrRows, kAttrRows + 1, kAttrRows + 2, kAttrVariant, kAttrTint}) {
         gl.EnableVertexAttribArray(a);
         gl.VertexAttribDivisor(a, 1);
     }
@@ -310,6 +311,8 @@ void GlRenderer::BindInstances(std::size_t first) {
     for (GLuint i = 0; i < 3; ++i)
         gl.VertexAttribPointer(kAttrRows + i, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
                                Offset(base + offsetof(Instance, rows) + i * 16));
+    gl.VertexAttribPointer(kAttrVariant, 1, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                           Offset(base + offsetof(Instance, variant)));
     gl.VertexAttribPointer(kAttrTint, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
                            Offset(base + offsetof(Instance, tint)));
 }
@@ -557,6 +560,7 @@ void GlRenderer::SetFrameUniforms(Program& p, RenderSystem& rs, const Camera& ca
     gl.Uniform1f(p.U("uNormalBias"), light.normalBias);
     gl.Uniform1i(p.U("uTexture"), 0);
     gl.Uniform1i(p.U("uShadowMap"), 1);
+    gl.Uniform1i(p.U("uTexture2"), 2);
     gl.Uniform4f(p.U("uShadow"), light.shadows ? 1.0f : 0.0f, light.strength, light.soft ? 1.0f : 0.0f,
                  light.texel);
     const Vector3 l = light.toLight.normalized();
@@ -567,17 +571,25 @@ void GlRenderer::SetFrameUniforms(Program& p, RenderSystem& rs, const Camera& ca
     FogUniforms(gl, p.U("uFogColor"), p.U("uFog"), s);
 }
 
-void GlRenderer::SetMaterial(const Material& m, RenderStats& stats) {
-    const Color& c = m.color();
-    gl.Uniform4f(_lit.U("uColor"), c.r, c.g, c.b, c.a);
-    gl.Uniform3f(_lit.U("uEmission"), m.emission().r, m.emission().g, m.emission().b);
-    gl.Uniform3f(_lit.U("uFill"), m.fill().r, m.fill().g, m.fill().b);
-    gl.Uniform4f(_lit.U("uUvTransform"), m.textureScale().x, m.textureScale().y, m.textureOffset().x,
-                 m.textureOffset().y);
-    gl.Uniform3f(_lit.U("uSurface"), m.specular(), m.glossiness(),
-                 m.shadingModel() == ShadingModel::Unlit ? 1.0f : 0.0f);
-    gl.ActiveTexture(GL_TEXTURE0);
-    gl.BindTexture(GL_TEXTURE_2D, TextureFor(m.mainTexture().get(), stats));
+void GlRenderer::SetMaterial(const Material& m, const Material* variant, RenderStats& stats) {
+    auto surface = [&](const Material& s, const char* color, const char* emission, const char* fill,
+                       const char* uv, const char* surf, GLenum unit) {
+        const Color& c = s.color();
+        gl.Uniform4f(_lit.U(color), c.r, c.g, c.b, c.a);
+        gl.Uniform3f(_lit.U(emission), s.emission().r, s.emission().g, s.emission().b);
+        gl.Uniform3f(_lit.U(fill), s.fill().r, s.fill().g, s.fill().b);
+        gl.Uniform4f(_lit.U(uv), s.textureScale().x, s.textureScale().y, s.textureOffset().x,
+                     s.textureOffset().y);
+        gl.Uniform3f(_lit.U(surf), s.specular(), s.glossiness(),
+                     s.shadingModel() == ShadingModel::Unlit ? 1.0f : 0.0f);
+        const GLuint tex = TextureFor(s.mainTexture().get(), stats);  // may bind unit 0 to upload
+        gl.ActiveTexture(unit);
+        gl.BindTexture(GL_TEXTURE_2D, tex);
+    };
+    // Second surface first: its texture upload must not disturb unit 0 after it is bound.
+    surface(variant ? *variant : m, "uColor2", "uEmission2", "uFill2", "uUvTransform2", "uSurface2",
+            GL_TEXTURE2);
+    surface(m, "uColor", "uEmission", "uFill", "uUvTransform", "uSurface", GL_TEXTURE0);
     if (m.doubleSided())
         gl.Disable(GL_CULL_FACE);
     else
@@ -610,12 +622,14 @@ void GlRenderer::DrawBatches(std::vector<Batch*>& batches, RenderStats& stats, b
                   _instanceScratch.data(), GL_STREAM_DRAW);
     std::size_t first = 0;
     const Material* bound = nullptr;
+    const Material* boundVariant = nullptr;
     int receiving = -1;
     for (Batch* b : batches) {
         GpuMesh* g = MeshFor(*b->mesh, stats);
-        if (b->material != bound) {
-            SetMaterial(*b->material, stats);
+        if (b->material != bound || b->variant != boundVariant) {
+            SetMaterial(*b->material, b->variant, stats);
             bound = b->material;
+            boundVariant = b->variant;
         }
         const bool receive = _frameLight.shadows && b->receiveShadows;
         if (static_cast<int>(receive) != receiving) {
@@ -729,12 +743,27 @@ void GlRenderer::RenderCamera(RenderSystem& rs, const Camera& cam, const FrameLi
         Instance inst;
         ToInstance(r->transform()->localToWorldMatrix(), r->tint(), inst.rows, inst.tint);
         if (mat->blendMode() == BlendMode::Opaque) {
-            Batch& batch = opaque[{{mat->id(), mesh->id()}, r->receiveShadows()}];
-            batch.extent = std::max(batch.extent, b.size().sqrMagnitude());
-            batch.mesh = mesh;
-            batch.material = mat;
-            batch.receiveShadows = r->receiveShadows();
-            batch.instances.push_back(inst);
+            // A material drawn with another joins that one's batch as its second surface, unless
+            // a different one already holds that place.
+            const Material* base = mat->drawnWith().get();
+            Batch* batch = nullptr;
+            if (base && mat->SharesBatchWith(*base)) {
+                Batch& shared = opaque[{{base->id(), mesh->id()}, r->receiveShadows()}];
+                if (!shared.variant) shared.variant = mat;
+                if (shared.variant == mat) {
+                    shared.material = base;
+                    inst.variant = 1;
+                    batch = &shared;
+                }
+            }
+            if (!batch) {
+                batch = &opaque[{{mat->id(), mesh->id()}, r->receiveShadows()}];
+                batch->material = mat;
+            }
+            batch->extent = std::max(batch->extent, b.size().sqrMagnitude());
+            batch->mesh = mesh;
+            batch->receiveShadows = r->receiveShadows();
+            batch->instances.push_back(inst);
         } else {
             transparent.push_back({Vector3::Dot(b.center() - camPos, camFwd),
                                    Batch{mesh, mat, r->receiveShadows(), 0.0f, {inst}}});

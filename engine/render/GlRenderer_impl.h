@@ -53,7 +53,8 @@ private:
         int width = 0, height = 0;
     };
     struct Instance {
-        float rows[12];  // the affine model matrix, three rows of (x, y, z, translation)
+        float rows[12];     // the affine model matrix, three rows of (x, y, z, translation)
+        float variant = 0;  // 1: wears the batch's second material
         float tint[4];
     };
     struct DynVertex {
@@ -67,6 +68,7 @@ private:
         bool receiveShadows;
         float extent = 0;  // largest squared bounds diagonal of its instances
         std::vector<Instance> instances;
+        const Material* variant = nullptr;  // drawn with material, worn by the copies marked so
     };
     struct FrameLight {
         bool shadows = false;
@@ -92,7 +94,7 @@ private:
     void RenderCamera(RenderSystem& rs, const Camera& cam, const FrameLight& light, RenderStats& stats);
     void DrawSky(RenderSystem& rs, const Camera& cam, const FrameLight& light, RenderStats& stats);
     void SetFrameUniforms(Program& p, RenderSystem& rs, const Camera& cam, const FrameLight& light);
-    void SetMaterial(const Material& m, RenderStats& stats);
+    void SetMaterial(const Material& m, const Material* variant, RenderStats& stats);
     void DrawBatches(std::vector<Batch*>& batches, RenderStats& stats, bool transparent);
     void DrawDynamic(std::size_t firstQuad, std::size_t quads);
     void RenderOverlay(const SpriteBatch& batch, int width, int height, RenderStats& stats);

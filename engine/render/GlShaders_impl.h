@@ -5,8 +5,9 @@
 namespace engine::shaders {
 
 // Per-vertex mesh attributes 0..3; per instance the model matrix as three rows of an affine
-// 3 x 4 matrix (4..6: rotation-scale in xyz, translation in w) and the tint (8). Three rows
-// rather than four columns: one attribute fewer to fetch for every vertex of every copy.
+// 3 x 4 matrix (4..6: rotation-scale in xyz, translation in w), which of the batch's two
+// surfaces it wears (7: 0 the batch's material, 1 the one drawn with it) and the tint (8). Three
+// rows rather than four columns: one attribute fewer to fetch for every vertex of every copy.
 inline constexpr const char* kLitVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -15,15 +16,18 @@ layout(location = 3) in vec4 aColor;
 layout(location = 4) in vec4 iRow0;
 layout(location = 5) in vec4 iRow1;
 layout(location = 6) in vec4 iRow2;
+layout(location = 7) in float iVariant;
 layout(location = 8) in vec4 iTint;
 
 uniform mat4 uViewProj;
 uniform vec4 uUvTransform;   // scale xy, offset zw
+uniform vec4 uUvTransform2;  // the same for the second surface
 
 out vec3 vWorldPos;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColor;
+flat out float vVariant;
 
 void main() {
     vec4 p = vec4(aPosition, 1.0);
@@ -34,7 +38,9 @@ void main() {
     vec3 n = aNormal / max(vec3(dot(c0, c0), dot(c1, c1), dot(c2, c2)), vec3(1e-8));
     vNormal = vec3(dot(iRow0.xyz, n), dot(iRow1.xyz, n), dot(iRow2.xyz, n));
     vWorldPos = world;
-    vUv = aUv * uUvTransform.xy + uUvTransform.zw;
+    vVariant = iVariant;
+    vec4 uvt = iVariant > 0.5 ? uUvTransform2 : uUvTransform;
+    vUv = aUv * uvt.xy + uvt.zw;
     vColor = aColor * iTint;
     gl_Position = uViewProj * vec4(world, 1.0);
 }
@@ -45,6 +51,7 @@ in vec3 vWorldPos;
 in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
+flat in float vVariant;
 
 uniform mat4 uLightViewProj;
 uniform float uNormalBias;   // world units along the normal for the shadow look-up
@@ -61,6 +68,12 @@ uniform vec4 uFogColor;
 uniform vec4 uFog;           // mode (0 off, 1 linear, 2 exp, 3 exp2), density, start, end
 uniform vec3 uSurface;       // specular, glossiness, unlit
 uniform vec3 uFill;          // the material's own fill light
+// The second surface of the batch (the material drawn with it), worn where vVariant is 1.
+uniform vec4 uColor2;
+uniform vec3 uEmission2;
+uniform sampler2D uTexture2;
+uniform vec3 uSurface2;
+uniform vec3 uFill2;
 
 out vec4 fragColor;
 
@@ -89,9 +102,13 @@ float FogAmount(float d) {
 }
 
 void main() {
-    vec4 base = uColor * vColor * texture(uTexture, vUv);
+    // Per copy, not per pixel: every pixel of one copy takes the same branch.
+    bool second = vVariant > 0.5;
+    vec4 base = (second ? uColor2 * texture(uTexture2, vUv) : uColor * texture(uTexture, vUv)) * vColor;
+    vec3 surface = second ? uSurface2 : uSurface;
+    vec3 fill = second ? uFill2 : uFill;
     vec3 color;
-    if (uSurface.z > 0.5) {
+    if (surface.z > 0.5) {
         color = base.rgb;
     } else {
         vec3 n = normalize(vNormal);
@@ -103,11 +120,11 @@ void main() {
         // Brighter from the sky than from the ground: shapes stay readable in the shade.
         vec3 ambient = uAmbient * mix(0.72, 1.12, n.y * 0.5 + 0.5);
         vec3 h = normalize(uLightDir + v);
-        float highlight = pow(max(dot(n, h), 0.0), mix(6.0, 90.0, uSurface.y)) * uSurface.x * direct;
+        float highlight = pow(max(dot(n, h), 0.0), mix(6.0, 90.0, surface.y)) * surface.x * direct;
         float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.18;
-        color = base.rgb * (ambient + uLightColor * direct + uFill) + uLightColor * highlight + ambient * rim;
+        color = base.rgb * (ambient + uLightColor * direct + fill) + uLightColor * highlight + ambient * rim;
     }
-    color += uEmission;
+    color += second ? uEmission2 : uEmission;
     color = mix(color, uFogColor.rgb, FogAmount(length(uCameraPos - vWorldPos)));
     fragColor = vec4(color, base.a);
 }

@@ -38,10 +38,16 @@ std::shared_ptr<Material> Material::Clone() const {
     m->_emission = _emission;
     m->_fill = _fill;
     m->_doubleSided = _doubleSided;
+    m->_drawnWith = _drawnWith;
     m->_colors = _colors;
     m->_floats = _floats;
     m->_id = id;
     return m;
+}
+
+bool Material::SharesBatchWith(const Material& base) const {
+    return &base != this && !base._drawnWith && base._model == _model && base._blend == _blend &&
+           base._doubleSided == _doubleSided;
 }
 
 Color Material::GetColor(const std::string& name, const Color& fallback) const {

@@ -71,6 +71,18 @@ public:
     bool doubleSided() const { return _doubleSided; }
     void setDoubleSided(bool d) { _doubleSided = d; }
 
+    // Drawn inside base's instanced batches instead of batches of its own: a mesh shown under
+    // either material is one draw, each copy shaded with its own material's colour, texture,
+    // highlight, emission and fill. Meant for a look some renderers switch to one by one (a
+    // burnt copy of a toy) that would otherwise add a draw per mesh. Taken only while both share
+    // shading model, blend mode and sidedness and base is not itself drawn with another; of the
+    // materials drawn with one base, the first met in a frame shares each batch, the others draw
+    // on their own. Null (the default) draws this material alone.
+    const std::shared_ptr<Material>& drawnWith() const { return _drawnWith; }
+    void setDrawnWith(std::shared_ptr<Material> base) { _drawnWith = std::move(base); }
+    // Whether drawnWith() is taken, as the renderer checks it.
+    bool SharesBatchWith(const Material& base) const;
+
     void SetColor(const std::string& name, const Color& c) { _colors[name] = c; }
     Color GetColor(const std::string& name, const Color& fallback = Color()) const;
     bool HasColor(const std::string& name) const { return _colors.count(name) != 0; }
@@ -94,6 +106,7 @@ private:
     Color _emission{0, 0, 0, 0};
     Color _fill{0, 0, 0, 0};
     bool _doubleSided = false;
+    std::shared_ptr<Material> _drawnWith;
     std::map<std::string, Color> _colors;
     std::map<std::string, float> _floats;
 };

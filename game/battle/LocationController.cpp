@@ -4,6 +4,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Light.h"
+#include "engine/render/Material.h"
 #include "engine/render/RenderSettings.h"
 #include "game/battle/BattleField.h"
 #include "game/battle/Location.h"
@@ -55,7 +56,13 @@ void LocationController::SetRandomDayTimeState() {
         fogOn = true;
         engine::RenderSettings::setFog(true);
     }
-    if (s.skybox) engine::RenderSettings::setSkybox(s.skybox);
+    if (s.skybox) {
+        engine::RenderSettings::setSkybox(s.skybox);
+        // The haze takes the colour of the sky at the horizon, so fogged hills fade into the sky
+        // of their time of day instead of glowing pale against a night sky.
+        engine::RenderSettings::setFogColor(
+            s.skybox->GetColor("_HorizonColor", engine::RenderSettings::fogColor()));
+    }
 }
 
 BattleField* LocationController::currentBattleField() const {

@@ -37,7 +37,9 @@ Location* SnowRidgeLocation::Build() {
                    5.f * std::sin(x * 0.071f - z * 0.05f);
         },
         [](const Vector3& p, float slope) {
-            const Color snow(0.93f, 0.95f, 1.f), shade(0.78f, 0.84f, 0.94f), rock(0.5f, 0.52f, 0.58f);
+            // No brighter than the field's snow: in full sun a whiter slope burns out into a blank
+            // band that reads as the sky.
+            const Color snow(0.64f, 0.67f, 0.72f), shade(0.56f, 0.6f, 0.7f), rock(0.45f, 0.47f, 0.53f);
             const Color c = Color::Lerp(snow, shade, engine::Mathf::Clamp01(p.y / 70.f));
             return Color::Lerp(c, rock, engine::Mathf::SmoothStep(0.f, 1.f, (slope - 0.35f) * 4.f));
         });

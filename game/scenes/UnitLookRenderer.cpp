@@ -191,6 +191,9 @@ std::shared_ptr<Material> UnitLookRenderer::Burnt() {
         r._burnt->setSpecular(0.08f);
         r._burnt->setGlossiness(0.3f);
         r._burnt->setMainTexture(CharTexture());
+        // Wrecks are drawn in the living toys' batches: a field full of wrecks of every kind
+        // costs no more draws than the armies did.
+        r._burnt->setDrawnWith(Plastic());
     }
     return r._burnt;
 }
