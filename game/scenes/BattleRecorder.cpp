@@ -138,6 +138,8 @@ void BattleRecorder::BeginBattle(std::optional<std::uint64_t> seed) {
     _lastTimeScale = 1.f;
     _nextPlayback = 0;
     _written = false;
+    // lastWritten() names this battle's file, never the one before when this one is not written.
+    _lastWritten.clear();
     _record = ReplayFile{};
     _record.seed = _playback ? _playback->seed : seed.value_or(0);
     _record.random = engine::Random::SaveState();
