@@ -15,6 +15,7 @@
 #include "engine/platform/Application.h"
 #include "engine/store/Settings.h"
 #include "engine/store/SettingsStore.h"
+#include "game/battle/BattleStats.h"
 #include "game/battle/Bot.h"
 #include "game/battle/BotController.h"
 #include "game/battle/GameController.h"
@@ -295,6 +296,24 @@ void BattleRecorder::TakeResult() {
         teams.push_back(e);
     }
     j["teams"] = teams;
+    // Every unit's own figures too, in the order the units were created: a battle fought again
+    // must match unit for unit, not only in its team totals.
+    nlohmann::ordered_json units = nlohmann::ordered_json::array();
+    for (const UnitStats& u : bc->battleStats.Units(engine::Time::timeAsDouble())) {
+        nlohmann::ordered_json e;
+        e["team"] = u.team;
+        e["type"] = u.unitType;
+        e["alive"] = u.alive;
+        e["kills"] = u.kills;
+        e["damage_dealt"] = Round(u.damageDealt, 2);
+        e["damage_taken"] = Round(u.damageTaken, 2);
+        e["shots"] = u.shots;
+        e["hits"] = u.hits;
+        e["distance"] = Round(u.distance, 2);
+        e["seconds_alive"] = Round(u.secondsAlive, 3);
+        units.push_back(e);
+    }
+    j["units"] = units;
     j["reward"] = gc->reward;
     _record.result = j.dump();
     _record.endStep = _step;
