@@ -135,10 +135,23 @@ void DesktopHostShell::Call(const std::string& op, const std::string& parameter)
     } else if (op == "ADShowNative" || op == "TestADShowNative") {
         // Like a phone's host, no advert goes over the privacy prompt of a first start: a house
         // advert waits until the player has agreed.
-        if (engine::Settings::GetString(TarnPrivacyPolicy::kConsentKey) != "Agreed")
+        if (engine::Settings::GetString(TarnPrivacyPolicy::kConsentKey) != "Agreed") {
             Log::Info("desktop host: no native advert before the privacy consent");
-        else if (_native)
+        } else if (!_native) {
+            // No house advert to show.
+        } else if (!ShowsHouseAdvertAt(parameter)) {
+            // Battles, result panels, loading screens and pop-ups carry no house advert; the
+            // one the home screen put up goes, as a phone's host takes its view down.
+            if (_houseAdvertUp) _answers.Push({{}, "hideNavite", ""});
+            _houseAdvertUp = false;
+        } else if (!_houseAdvertUp && _sinceHouseAdvert >= _config.houseAdvertEverySeconds) {
+            _houseAdvertUp = true;
             _answers.Push({{}, "callNaviteData", *_native});
+        }
+    } else if (op == "reportAdclose") {
+        // The player closed the house advert: the next one waits its interval.
+        _houseAdvertUp = false;
+        _sinceHouseAdvert = 0;
     } else if (op == "onReqOperate") {
         if (_operateChance > 0 && std::uniform_real_distribution<float>(0.f, 1.f)(_random) < _operateChance) {
             const bool rain = std::uniform_int_distribution<int>(0, 1)(_random) == 0;
@@ -154,8 +167,15 @@ void DesktopHostShell::Call(const std::string& op, const std::string& parameter)
     }
 }
 
+bool DesktopHostShell::ShowsHouseAdvertAt(const std::string& position) {
+    // The home screens (home panel, classic main menu, back from a pop-up or a battle): the
+    // player is between battles there, and no panel of the game lies under the card.
+    return position == "106";
+}
+
 void DesktopHostShell::Advance(float unscaledSeconds) {
     _view->Advance(unscaledSeconds);
+    _sinceHouseAdvert += unscaledSeconds;
     if (_videoRequests == 0) return;
     _advertLeft -= unscaledSeconds;
     if (_advertLeft <= 0)

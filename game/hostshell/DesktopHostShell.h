@@ -10,9 +10,14 @@
 //   "YinSiZhengCeVal"                   callYSVal with content/host/privacy.txt ("-1" without it)
 //   "ADShowQuit"                        quits the game
 //   "onLogout"                          a log line and a toast
-//   "ADShowNative" / "TestADShowNative" callNaviteData with content/host/native.json, if present;
-//                                       its pictures "host-picture:NAME" come from
-//                                       content/host/pictures
+//   "ADShowNative" / "TestADShowNative" callNaviteData with content/host/native.json, if present,
+//                                       at the home screens (position "106"); its pictures
+//                                       "host-picture:NAME" come from content/host/pictures. Any
+//                                       other position (battle, results, loading, pop-ups) takes
+//                                       it down again (hideNavite), so no house advert covers a
+//                                       battle or a panel. Once the player closes it
+//                                       ("reportAdclose"), the next waits houseAdvertEverySeconds
+//                                       of real time
 //   "onReqOperate"                      callAcceptOperate with one of the two promotions, at the
 //                                       chance "operateChance" (0..1) of channel.json
 //   "onAbPath"                          callAbPath with an empty list
@@ -43,7 +48,8 @@ public:
         std::filesystem::path hostDir;  // where channel.json, privacy.txt and native.json are
         float advertSeconds = 5;        // real seconds
         float toastSeconds = 2;
-        std::uint32_t seed = 1;  // of the shell's own draws (never the game's random stream)
+        std::uint32_t seed = 1;               // of the shell's own draws (never the game's random stream)
+        float houseAdvertEverySeconds = 120;  // real seconds between two house adverts
     };
     static constexpr std::size_t kMaxFileBytes = 1u << 20;
 
@@ -59,6 +65,8 @@ public:
 
     // Time passing (Poll does it with the frame's unscaled time).
     void Advance(float unscaledSeconds);
+    // Whether the house advert is shown at this native-advert position.
+    static bool ShowsHouseAdvertAt(const std::string& position);
     // The player closed the advert before the end.
     void CloseAdvert();
     void ClosePrivacyText();
@@ -82,6 +90,8 @@ private:
     std::minstd_rand _random;
     int _videoRequests = 0;  // requests the advert on screen will answer
     float _advertLeft = 0;
+    float _sinceHouseAdvert = 1e9f;  // real seconds since the player closed one
+    bool _houseAdvertUp = false;
 };
 
 }  // namespace toyfront

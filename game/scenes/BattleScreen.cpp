@@ -6,6 +6,7 @@
 #include "engine/input/Input.h"
 #include "engine/platform/Application.h"
 #include "engine/render/SpriteFactory.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
@@ -13,6 +14,9 @@
 #include "engine/ui/Text.h"
 #include "game/battle/BotController.h"
 #include "game/battle/GameController.h"
+#include "game/panels/GamePanel.h"
+#include "game/panels/PausePanel.h"
+#include "game/panels/UIManager.h"
 #include "game/profile/PlayerData.h"
 #include "game/scenes/BattleRecorder.h"
 
@@ -68,10 +72,7 @@ void BattleScreen::OnDestroy() {
 }
 
 void BattleScreen::Update() {
-    if (engine::Input::GetKeyDown(engine::KeyCode::Escape)) {
-        engine::Log::Info("Battle: Escape, quitting");
-        engine::Application::Quit();
-    }
+    if (engine::Input::GetKeyDown(engine::KeyCode::Escape)) OnBackKey();
     _elapsed += engine::Time::deltaTime();
     GameController* gc = GameController::instance;
     PlayerData* pd = PlayerData::instance;
@@ -90,6 +91,28 @@ void BattleScreen::Update() {
         _started = true;
         BattleRecorder::Start();
     }
+}
+
+void BattleScreen::OnBackKey() {
+    // Escape is the phone's back key: in a battle with its HUD it pauses, and pressed again on the
+    // pause panel it resumes, as the panel's own buttons do. Only a bare battle without the HUD
+    // (the developer scenes) quits on it.
+    UIManager& ui = UIManager::Instance();
+    const auto live = [&ui](const std::string& key) -> BasePanel* {
+        auto it = ui.panelDic.find(key);
+        return it == ui.panelDic.end() ? nullptr : it->second.get();
+    };
+    if (BasePanel* pause = live(UIManager::PanelKey<PausePanel>())) {
+        if (pause->gameObject()->activeInHierarchy() && !pause->hiding()) PausePanel::Resume();
+        return;
+    }
+    if (auto* hud = static_cast<GamePanel*>(live(UIManager::PanelKey<GamePanel>()))) {
+        engine::Button* button = hud->pauseBtn.get();
+        if (button && button->gameObject()->activeInHierarchy()) button->Press();
+        return;
+    }
+    engine::Log::Info("Battle: Escape, quitting");
+    engine::Application::Quit();
 }
 
 void BattleScreen::Show(const std::string& line) {

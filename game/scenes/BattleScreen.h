@@ -1,6 +1,7 @@
 #pragma once
 // What a battle in a window shows and takes until the battle menus exist: the result as a line
-// of text over the field (and in the log), Escape to quit, and — for off-screen runs and the
+// of text over the field (and in the log), Escape as the back key (it pauses a battle that has
+// its HUD, resumes from the pause panel, and quits only a bare battle), and — for off-screen runs and the
 // screen tests — an automatic start once the camera's opening move has ended. It serves as the
 // battle's menus (BattleLinks::menus) only while that slot is free, so the real menus, or a test's
 // recorder, take precedence.
@@ -39,6 +40,8 @@ public:
     void SetWinSideText(const std::string& text, bool show) override;
 
 private:
+    void OnBackKey();
+
     void Show(const std::string& line);
     bool _linked = false;
     bool _started = false;

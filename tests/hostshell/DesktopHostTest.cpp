@@ -189,16 +189,23 @@ TEST_F(DesktopHostTest, WithoutAPrivacyFileThePolicyTextIsMinusOne) {
 }
 
 TEST_F(DesktopHostTest, NativeAdvertsComeFromTheFileWhenThereIsOne) {
+    constexpr const char* kHouse = R"({"code":200,"adList":[{"adId":"house"}]})";
     struct Row {
         const char* file;  // nullptr: no file
         bool agreed;       // the player has agreed to the privacy policy
-        int answers;
+        const char* position;
+        const char* answer;  // nullptr: none
         const char* why;
     } rows[] = {
-        {nullptr, true, 0, "no house advert"},
-        {R"({"code":200,"adList":[{"adId":"house"}]})", true, 2, "one answer per placement"},
-        {R"({"code":"200"})", true, 0, "a broken file is not served"},
-        {R"({"code":200,"adList":[{"adId":"house"}]})", false, 0, "nothing over the privacy prompt"},
+        {nullptr, true, "106", nullptr, "no house advert"},
+        {kHouse, true, "106", "callNaviteData", "the home screen"},
+        {kHouse, true, "103", nullptr, "a won battle's panel: its reward stays in view"},
+        {kHouse, true, "104", nullptr, "a lost battle's panel"},
+        {kHouse, true, "108", nullptr, "in a battle"},
+        {kHouse, true, "144", nullptr, "the end of a loading screen, which opens a battle"},
+        {kHouse, true, "101", nullptr, "a pop-up such as the pause panel"},
+        {R"({"code":"200"})", true, "106", nullptr, "a broken file is not served"},
+        {kHouse, false, "106", nullptr, "nothing over the privacy prompt"},
     };
     for (const Row& r : rows) {
         if (r.agreed)
@@ -210,14 +217,41 @@ TEST_F(DesktopHostTest, NativeAdvertsComeFromTheFileWhenThereIsOne) {
         DesktopHostShell::Config config;
         config.hostDir = d.path();
         DesktopHostShell shell(config);
-        shell.Call("ADShowNative", "101");
-        shell.Call("TestADShowNative", "103");
+        shell.Call("ADShowNative", r.position);
         rt.RunFrames(1);
         std::vector<HostMessage> out;
         shell.Poll(out);
-        EXPECT_EQ(static_cast<int>(out.size()), r.answers) << r.why;
-        for (const HostMessage& m : out) EXPECT_EQ(m.method, "callNaviteData") << r.why;
+        ASSERT_EQ(out.size(), r.answer ? 1u : 0u) << r.why;
+        if (r.answer) {
+            EXPECT_EQ(out[0].method, r.answer) << r.why;
+        }
     }
+}
+
+TEST_F(DesktopHostTest, TheHouseAdvertGoesWithTheHomeScreenAndWaitsItsIntervalOnceClosed) {
+    engine::Settings::SetString(TarnPrivacyPolicy::kConsentKey, "Agreed");
+    dir.Write("native.json", R"({"code":200,"adList":[{"adId":"house"}]})");
+    DesktopHostShell::Config config;
+    config.hostDir = dir.path();
+    config.houseAdvertEverySeconds = 60;
+    DesktopHostShell shell(config);
+    const auto answer = [&](const char* op, const char* parameter) {
+        shell.Call(op, parameter);
+        rt.RunFrames(1);
+        std::vector<HostMessage> out;
+        shell.Poll(out);
+        return out.empty() ? std::string("none") : out[0].method;
+    };
+    EXPECT_EQ(answer("ADShowNative", "106"), "callNaviteData") << "the first showing is at once";
+    EXPECT_EQ(answer("ADShowNative", "106"), "none") << "already up";
+    EXPECT_EQ(answer("ADShowNative", "101"), "hideNavite") << "a pop-up takes it down";
+    EXPECT_EQ(answer("ADShowNative", "106"), "callNaviteData") << "not closed by the player: again";
+    EXPECT_EQ(answer("reportAdclose", "house"), "none");
+    shell.Advance(59);
+    EXPECT_EQ(answer("ADShowNative", "106"), "none") << "59 s after the player closed it";
+    EXPECT_EQ(answer("ADShowNative", "108"), "none") << "nothing up, nothing to take down";
+    shell.Advance(2);
+    EXPECT_EQ(answer("ADShowNative", "106"), "callNaviteData") << "past the interval";
 }
 
 TEST_F(DesktopHostTest, OperateRequestsAreAnsweredAtTheFileChance) {

@@ -187,7 +187,7 @@ TEST(NativeAdLocalPictureTest, TheDesktopHostsHouseAdvertShowsWithItsPicture) {
     // The house advert waits for the privacy consent.
     engine::Settings::SetString(TarnPrivacyPolicy::kConsentKey, "Agreed");
     rt.RunFrames(1);
-    AdShow::AdCom();
+    AdShow::AdHome();
     rt.RunFrames(3);
     auto* full = engine::Object::FindObjectOfType<ADCanvasInfo>();
     ASSERT_NE(full, nullptr);

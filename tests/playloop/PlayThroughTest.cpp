@@ -1,7 +1,7 @@
 // The road a new player travels, driven headless through the real scenes with pointer input on
 // the real buttons: consent, home, campaign, side, play, level 1, units placed through the HUD,
-// the battle fought to a victory, next level, pause, home; then a relaunch on the same data finds
-// the consent kept, the stamina spent and level 2 open.
+// the battle fought to a victory, next level, the back key pausing and resuming, pause, home; then a relaunch
+// on the same data finds the consent kept, the stamina spent and level 2 open.
 #include <gtest/gtest.h>
 
 #include "engine/physics/BoxCollider.h"
@@ -162,9 +162,25 @@ TEST_F(PlayThroughTest, FromTheConsentThroughAVictoryToTheNextLevelAndHome) {
     EXPECT_FALSE(Live("WinPanel"));
     Seconds(0.6f);
 
-    // Pause, then home.
+    // Escape, the phone's back key, pauses the battle; pressed again it resumes it.
     hud = Panel<GamePanel>();
     ASSERT_NE(hud, nullptr);
+    const auto backKey = [&] {
+        engine::Input::FeedKey(engine::KeyCode::Escape, true);
+        Frames(1);
+        engine::Input::FeedKey(engine::KeyCode::Escape, false);
+        Frames(1);
+    };
+    backKey();
+    ASSERT_TRUE(Shown("PausePanel")) << "the back key pauses, it does not quit";
+    EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0.f);
+    Seconds(0.6f);
+    backKey();
+    EXPECT_FALSE(Shown("PausePanel"));
+    EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.f);
+    Seconds(0.6f);
+
+    // Pause, then home.
     Click(hud->pauseBtn);
     ASSERT_TRUE(Shown("PausePanel"));
     EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0.f);
