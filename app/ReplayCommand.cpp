@@ -28,7 +28,8 @@ constexpr const char* kUsage =
     "usage: toyfront replay FILE [--seek S] [--speed X] [--windowed] [--size WxH]\n"
     "       toyfront replay FILE --headless --seek S --screenshot PNG [--draw-every-step]\n"
     "In the window: Space pauses, + and - change the speed (0.25x to 8x), Left and Right seek\n"
-    "10 s, Home goes to the start, 0-9 seek to that tenth of the battle; the camera is free.\n";
+    "10 s, Home goes to the start, 0-9 seek to that tenth of the battle, Escape closes it; the\n"
+    "camera is free.\n";
 
 struct Args {
     std::string file;
@@ -176,6 +177,10 @@ public:
                 break;
             case engine::KeyCode::Home:
                 _seekTo = 1;
+                break;
+            case engine::KeyCode::Escape:
+                // Escape (the phone's back key) closes the viewer: from a result panel, back to it.
+                engine::Runtime::Current().RequestQuit();
                 break;
             default:
                 if (key >= static_cast<int>(engine::KeyCode::Alpha0) &&

@@ -12,6 +12,7 @@
 #include "app/FpsCounter.h"
 #include "app/Options.h"
 #include "app/ReplayCommand.h"
+#include "app/ReplayViewerProcess.h"
 #include "app/SaveWarning.h"
 #include "app/SimulateCommand.h"
 #include "app/StopSignals.h"
@@ -37,6 +38,7 @@
 #include "game/panels/PanelTemplates.h"
 #include "game/panels/PromotionStartup.h"
 #include "game/panels/StartScene.h"
+#include "game/panels/WatchReplay.h"
 #include "game/profile/PlayerData.h"
 #include "game/scenes/BattleScene.h"
 #include "game/scenes/BattleStart.h"
@@ -157,6 +159,15 @@ int RunGame(const toyfront::Options& o) {
                 return 2;
             }
         }
+        // The result panels' watch button opens the battle's replay in a viewer window of its own.
+        std::unique_ptr<toyfront::ReplayViewerProcess> viewer;
+        if (!o.headless) {
+            viewer = std::make_unique<toyfront::ReplayViewerProcess>(
+                toyfront::ReplayViewerProcess::OwnExecutable(), o.width, o.height);
+            toyfront::WatchReplay::SetOpener([v = viewer.get()](const std::string& file, std::string& error) {
+                return v->Open(file, error);
+            });
+        }
         if (o.fps) toyfront::FpsCounter::Create();
         engine::FrameLoopConfig cfg;
         // The first scene already builds on the game's fixed step (a battle records it).
@@ -173,6 +184,7 @@ int RunGame(const toyfront::Options& o) {
 
         engine::Log::Info("toyfront: seed ", seed, ", data in ", dataDir.string());
         status = loop->Run(rt, cfg);
+        toyfront::WatchReplay::SetOpener(nullptr);
     }
     engine::Settings::Use(nullptr);
     return status;

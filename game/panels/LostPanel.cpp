@@ -18,6 +18,7 @@ void LostPanel::Init() {
 
 void LostPanel::ShowPanel() {
     BasePanel::ShowPanel();
+    ShowWatchButton();
     PanelSound::Play("Sounds/Lost");
     AdShow::AdLost();
     ClientIdeSystem::Control("onReqOperate", 4);

@@ -17,6 +17,7 @@
 #include "game/panels/PanelTemplates.h"
 #include "game/panels/PopupLook.h"
 #include "game/panels/UIManager.h"
+#include "game/panels/WatchReplay.h"
 
 namespace toyfront {
 
@@ -89,6 +90,21 @@ void ResultPanel::WireCommonButtons() {
             UIManager::Instance().ShowPanel<BattleReportPanel>();
             PanelSound::Play(PanelSound::kButton);
         };
+    if (engine::Button* b = watchBtn.get())
+        b->onClick += [] {
+            PanelSound::Play(PanelSound::kButton);
+            std::string error;
+            if (WatchReplay::Open(WatchReplay::BattleReplay(), error)) return;
+            engine::Log::Warning("The replay viewer did not open: ", error);
+            AdShow::AdAlert("无法打开回放：" + error, "The replay could not be opened: " + error);
+        };
+}
+
+void ResultPanel::ShowWatchButton() {
+    const bool viewer = WatchReplay::CanOpen();
+    const bool saved = !WatchReplay::BattleReplay().empty();
+    if (engine::Button* b = watchBtn.get()) b->gameObject()->SetActive(viewer && saved);
+    if (engine::Text* note = watchNote.get()) note->gameObject()->SetActive(viewer && !saved);
 }
 
 engine::Transform* ResultPanel::BuildCommon(engine::GameObject& root, ResultPanel& panel, Color ribbon,
@@ -122,8 +138,17 @@ engine::Transform* ResultPanel::BuildCommon(engine::GameObject& root, ResultPane
                                               PopupLook::kBlue, "主页", "Home");
     panel.restartBtn = PopupLook::AddRoundButton(
         window, "RestartBtn", Vector2(0, -72), engine::IconKind::Restart, PopupLook::kGrey, "重玩", "Replay");
-    panel.reportBtn = PopupLook::AddPillButton(window, "ReportBtn", Vector2(0, -191), Vector2(200, 42),
+    panel.reportBtn = PopupLook::AddPillButton(window, "ReportBtn", Vector2(-115, -191), Vector2(200, 42),
                                                PopupLook::kBlue, "战报", "Report", 24);
+    // The battle just fought, in the replay viewer: the play sign of the house icons on the
+    // report's blue, so the two ways to look back at the battle read as a pair.
+    panel.watchBtn =
+        PopupLook::AddPillButton(window, "WatchBtn", Vector2(115, -191), Vector2(200, 42), PopupLook::kBlue,
+                                 "观看回放", "Watch", 24, true, engine::IconKind::Play);
+    panel.watchNote =
+        PanelTemplates::AddLabel(window, "WatchNote", Vector2(115, -191), Vector2(220, 42), "回放未能保存",
+                                 "Replay not saved", 20, Color(0.8f, 0.86f, 0.95f, 1));
+    panel.watchNote.get()->gameObject()->SetActive(false);
     return window;
 }
 

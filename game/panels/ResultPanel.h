@@ -34,6 +34,10 @@ public:
     engine::Ref<engine::Button> x2Btn;
     // Opens the battle report over the panel.
     engine::Ref<engine::Button> reportBtn;
+    // Opens the replay viewer on the battle just fought (an addition to the panels, beside the
+    // report); hidden, with watchNote saying why, when the battle's replay was not saved.
+    engine::Ref<engine::Button> watchBtn;
+    engine::Ref<engine::Text> watchNote;
 
     // The default exit, then the host's in-game advert.
     void HidePanel(std::function<void()> cellBack) override;
@@ -50,10 +54,13 @@ public:
 
 protected:
     ResultPanel() = default;
-    // Wires restart, home, x2 and the report (each then plays the button sound).
+    // Wires restart, home, x2, the report and the watch button (each then plays the button sound).
     void WireCommonButtons();
+    // As the panel shows: the watch button when the battle's replay is there to watch, else the
+    // note; neither where the platform has no viewer.
+    void ShowWatchButton();
     // The window of a result panel: ribbon, reward row with the x2 button, restart and home
-    // buttons, and the report button under them; a third round button fits at x = 200 of the
+    // buttons, and the report and watch buttons under them; a third round button fits at x = 200 of the
     // window. Returns the window's transform.
     static engine::Transform* BuildCommon(engine::GameObject& root, ResultPanel& panel, engine::Color ribbon,
                                           const std::string& chinese, const std::string& english);

@@ -44,6 +44,7 @@ void WinPanel::Init() {
 
 void WinPanel::ShowPanel() {
     BasePanel::ShowPanel();
+    ShowWatchButton();
     PanelSound::Play("Sounds/Win");
     if (Campaign() && ClassicBattle()) {
         // The classic layer keeps its own progress (the battle menus advance it).

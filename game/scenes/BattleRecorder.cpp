@@ -15,6 +15,7 @@
 #include "engine/platform/Application.h"
 #include "engine/store/Settings.h"
 #include "engine/store/SettingsStore.h"
+#include "game/battle/BattleStats.h"
 #include "game/battle/Bot.h"
 #include "game/battle/BotController.h"
 #include "game/battle/GameController.h"
@@ -138,6 +139,8 @@ void BattleRecorder::BeginBattle(std::optional<std::uint64_t> seed) {
     _lastTimeScale = 1.f;
     _nextPlayback = 0;
     _written = false;
+    // lastWritten() names this battle's file, never the one before when this one is not written.
+    _lastWritten.clear();
     _record = ReplayFile{};
     _record.seed = _playback ? _playback->seed : seed.value_or(0);
     _record.random = engine::Random::SaveState();
@@ -297,6 +300,24 @@ void BattleRecorder::TakeResult() {
         teams.push_back(e);
     }
     j["teams"] = teams;
+    // Every unit's own figures too, in the order the units were created: a battle fought again
+    // must match unit for unit, not only in its team totals.
+    nlohmann::ordered_json units = nlohmann::ordered_json::array();
+    for (const UnitStats& u : bc->battleStats.Units(engine::Time::timeAsDouble())) {
+        nlohmann::ordered_json e;
+        e["team"] = u.team;
+        e["type"] = u.unitType;
+        e["alive"] = u.alive;
+        e["kills"] = u.kills;
+        e["damage_dealt"] = Round(u.damageDealt, 2);
+        e["damage_taken"] = Round(u.damageTaken, 2);
+        e["shots"] = u.shots;
+        e["hits"] = u.hits;
+        e["distance"] = Round(u.distance, 2);
+        e["seconds_alive"] = Round(u.secondsAlive, 3);
+        units.push_back(e);
+    }
+    j["units"] = units;
     j["reward"] = gc->reward;
     _record.result = j.dump();
     _record.endStep = _step;

@@ -52,7 +52,7 @@ public:
     // The record so far (commands applied); complete with its result once decided().
     const ReplayFile& record() const { return _record; }
     bool decided() const { return !_record.result.empty(); }
-    // Where the last replay file was written (empty if none).
+    // Where this battle's replay file was written (empty until it is, or if it could not be).
     const std::string& lastWritten() const { return _lastWritten; }
     // Live battles write their replay when decided; off for tools that only want the record.
     bool writeFiles = true;

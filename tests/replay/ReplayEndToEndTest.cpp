@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "engine/core/FixedStepPacer.h"
@@ -127,6 +128,21 @@ TEST_F(ReplayEndToEndTest, TheSimulatorFightsTheRecordedBattleToTheRecordedResul
     ASSERT_TRUE(ReplayFile::ReadFile(replay->string(), file, error)) << error;
     ASSERT_FALSE(file.result.empty()) << "the battle was decided within the run";
     EXPECT_GT(file.commands.size(), 2u) << "the placements and the start are recorded";
+    // The result carries every unit's own statistics, one row a unit that took the field, so
+    // the comparison below holds unit for unit.
+    const nlohmann::json result = nlohmann::json::parse(file.result);
+    ASSERT_TRUE(result.contains("units")) << file.result;
+    int started = 0, shots = 0;
+    for (const auto& team : result["teams"])
+        for (const auto& kind : team["units_start"]) started += kind.get<int>();
+    for (const auto& u : result["units"]) {
+        for (const char* field : {"team", "type", "alive", "kills", "damage_dealt", "damage_taken", "shots",
+                                  "hits", "distance", "seconds_alive"})
+            EXPECT_TRUE(u.contains(field)) << field << " in " << u.dump();
+        shots += u.value("shots", 0);
+    }
+    EXPECT_EQ(static_cast<int>(result["units"].size()), started);
+    EXPECT_GT(shots, 0);
     const Outcome sim = Execute("simulate --replay " + replay->string() + " --json", dir->path());
     EXPECT_EQ(sim.status, 0) << sim.err;
     EXPECT_EQ(sim.out, file.result + "\n");
@@ -134,15 +150,19 @@ TEST_F(ReplayEndToEndTest, TheSimulatorFightsTheRecordedBattleToTheRecordedResul
 
 TEST_F(ReplayEndToEndTest, AnAlteredResultIsCaughtAsADifferentBattle) {
     ASSERT_NE(replay, nullptr);
-    std::string text = ReadText(*replay);
-    const auto at = text.find("\"reward\": ");
-    ASSERT_NE(at, std::string::npos);
-    text.insert(at + 10, "1");  // 0 becomes 10, 180 becomes 1180
-    const fs::path altered = dir->path() / "altered.json";
-    WriteText(altered, text);
-    const Outcome sim = Execute("simulate --replay " + altered.string() + " --json", dir->path());
-    EXPECT_EQ(sim.status, 1);
-    EXPECT_NE(sim.err.find("another result than recorded"), std::string::npos) << sim.err;
+    // The reward, and one unit's own distance travelled (the team totals stay as they were).
+    for (const char* field : {"\"reward\": ", "\"distance\": "}) {
+        SCOPED_TRACE(field);
+        std::string text = ReadText(*replay);
+        const auto at = text.find(field);
+        ASSERT_NE(at, std::string::npos);
+        text.insert(at + std::string(field).size(), "1");  // 0 becomes 10, 180 becomes 1180
+        const fs::path altered = dir->path() / "altered.json";
+        WriteText(altered, text);
+        const Outcome sim = Execute("simulate --replay " + altered.string() + " --json", dir->path());
+        EXPECT_EQ(sim.status, 1);
+        EXPECT_NE(sim.err.find("another result than recorded"), std::string::npos) << sim.err;
+    }
 }
 
 TEST_F(ReplayEndToEndTest, AReplayOfChangedContentIsRefused) {
