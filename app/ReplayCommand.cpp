@@ -129,8 +129,10 @@ void MatchTheScreen(engine::Runtime& rt, int width, int height, float dpi, bool 
 }
 
 // A seek lands on a copy of the viewer kept every kKeepEverySteps (2 s): at most that many steps
-// are fought after the copy wakes.
+// are fought after the copy wakes. A battle longer than kMaxCopies copies at that pace (over two
+// minutes) spaces them wider, so the memory they hold stays bounded.
 constexpr long long kKeepEverySteps = 100;
+constexpr long long kMaxCopies = 64;
 // A little of the closing after the result, then the picture holds.
 constexpr long long kAfterEndSteps = 150;
 constexpr long long kMaxStepsPerFrame = 40;
@@ -159,8 +161,8 @@ public:
             // The first frame: the moment this window was opened for, drawn.
             const long long target = std::max(_target, _runner.step() + 1);
             _target = -1;
+            Publish(rt, target);
             _runner.StepTo(rt, target, true);
-            Publish(rt);
             return 1;
         }
         if (!_shown) {
@@ -170,7 +172,7 @@ public:
         const float step = rt.frameSeconds();
         if (ui.paused || _runner.step() >= _runner.lastStep() + kAfterEndSteps) {
             // Nothing moves; the picture stays as it is.
-            Publish(rt);
+            Publish(rt, _runner.step());
             return 0;
         }
         _carried += realSeconds * _speed;
@@ -178,8 +180,9 @@ public:
         if (due <= 0) return 0;
         _carried -= static_cast<double>(due) * step;
         due = std::min<long long>(due, kMaxStepsPerFrame);
+        // The timeline is drawn in the last of these steps: it shows that step.
+        Publish(rt, _runner.step() + due);
         _runner.StepTo(rt, _runner.step() + due, true);
-        Publish(rt);
         return static_cast<int>(due);
     }
 
@@ -226,9 +229,9 @@ public:
     }
 
 private:
-    void Publish(engine::Runtime& rt) {
+    void Publish(engine::Runtime& rt, long long step) {
         ReplayTimeline::State& ui = ReplayTimeline::state();
-        ui.seconds = static_cast<double>(_runner.step()) * rt.frameSeconds();
+        ui.seconds = static_cast<double>(step) * rt.frameSeconds();
         ui.totalSeconds = static_cast<double>(_runner.lastStep()) * rt.frameSeconds();
         ui.speed = _speed;
     }
@@ -271,12 +274,15 @@ private:
 }
 
 // The keeper: fights the battle once, from the start to a little past its result, parking a copy
-// every kKeepEverySteps, and answers the windows' seeks by waking the nearest copy. One window is
+// every keepEvery steps, and answers the windows' seeks by waking the nearest copy. One window is
 // up at a time: the one it replaces goes once the new one has drawn.
 int KeepAndShow(engine::Runtime& rt, ReplayRunner& runner, long long firstTarget, double speed,
                 const engine::FrameLoopConfig& cfg, engine::LogLevel level) {
     ReplaySnapshots keeper;
     const long long end = runner.lastStep() + kAfterEndSteps;
+    const long long keepEvery =
+        (std::max(kKeepEverySteps, (end + kMaxCopies - 1) / kMaxCopies) + kKeepEverySteps - 1) /
+        kKeepEverySteps * kKeepEverySteps;
     if (auto woken = keeper.Park(0)) RunWindow(rt, runner, keeper, *woken, cfg, level);
     std::optional<ReplaySnapshots::Wake> wanted =
         ReplaySnapshots::Wake{std::max(1LL, firstTarget), speed, false};
@@ -311,7 +317,7 @@ int KeepAndShow(engine::Runtime& rt, ReplayRunner& runner, long long firstTarget
         if (wanted) {
             // A moment not fought yet is woken from once it is near: the copy then fights less.
             const long long at = keeper.NearestAtOrBefore(wanted->target);
-            if (at >= 0 && (wanted->target - at <= kKeepEverySteps || !fighting)) {
+            if (at >= 0 && (wanted->target - at <= keepEvery || !fighting)) {
                 if (!keeper.WakeNearest(*wanted)) {
                     engine::Log::Error("replay: the kept moment at step ", at, " is gone");
                     return 1;
@@ -323,7 +329,7 @@ int KeepAndShow(engine::Runtime& rt, ReplayRunner& runner, long long firstTarget
         }
         if (fighting) {
             runner.StepTo(rt, runner.step() + 1, false);
-            if (runner.step() % kKeepEverySteps == 0)
+            if (runner.step() % keepEvery == 0)
                 if (auto woken = keeper.Park(runner.step()))
                     RunWindow(rt, runner, keeper, *woken, cfg, level);
         } else if (++quiet % 20 == 0 && shown > 0 && ::kill(shown, 0) != 0 && coming < 0) {
