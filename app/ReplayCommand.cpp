@@ -284,6 +284,13 @@ int KeepAndShow(engine::Runtime& rt, ReplayRunner& runner, long long firstTarget
         (std::max(kKeepEverySteps, (end + kMaxCopies - 1) / kMaxCopies) + kKeepEverySteps - 1) /
         kKeepEverySteps * kKeepEverySteps;
     if (auto woken = keeper.Park(0)) RunWindow(rt, runner, keeper, *woken, cfg, level);
+    if (keeper.count() == 0) {
+        // Without even the first copy there is no window to wake.
+        engine::Log::Error(
+            "replay: the viewer could not fork its first copy (see above); --headless --seek "
+            "still draws any moment");
+        return 1;
+    }
     std::optional<ReplaySnapshots::Wake> wanted =
         ReplaySnapshots::Wake{std::max(1LL, firstTarget), speed, false};
     pid_t shown = -1, coming = -1;

@@ -184,6 +184,17 @@ TEST_F(ReplaySeekTest, AWokenParkedCopyLandsWhereFightingFromTheStartLands) {
     std::filesystem::remove_all(dir);
 }
 
+TEST(ReplaySnapshotsTest, WithNothingParkedAWakeFailsAndNoWordComes) {
+    ReplaySnapshots copies;
+    ReplaySnapshots::Wake wake;
+    wake.target = 10;
+    EXPECT_EQ(copies.NearestAtOrBefore(10), -1);
+    EXPECT_FALSE(copies.WakeNearest(wake));
+    ReplaySnapshots::Message m;
+    EXPECT_FALSE(copies.Receive(m, 50));
+    EXPECT_EQ(copies.ParkedBytes(), 0u);
+}
+
 TEST_F(ReplaySeekTest, AReplayOfOtherContentOrAnotherVersionIsRefused) {
     struct Case {
         const char* why;
