@@ -6,9 +6,9 @@
 // The tolerance: both pictures are drawn by the same driver from what must be the same state, so
 // on a software rasteriser they are equal to the byte. A hardware driver may round a blend or a
 // filtered texel differently between two runs; a pixel counts as different when a channel is more
-// than 2 of 255 apart, and at most 0.1 % of pixels may be. A state one step apart already moves
-// the flying shells and every driving tank by more than that (checked below with one second,
-// where the units have visibly moved).
+// than 2 of 255 apart, and at most 0.1 % of pixels may be. The START button wrongly brought back
+// mid-battle made 1.6 %; the picture one second earlier differs in more than 1 % (checked below,
+// so the comparison can see the battle move).
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
