@@ -1,7 +1,11 @@
 #include "app/ReplayCommand.h"
 
+#include <signal.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -11,13 +15,17 @@
 #include "app/WindowLoopFactory.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/input/InputSystem.h"
 #include "engine/input/KeyCode.h"
 #include "engine/platform/FrameLoop.h"
+#include "engine/platform/HeadlessFrameLoop.h"
+#include "engine/platform/Screen.h"
 #include "engine/platform/SdlFrameLoop.h"
 #include "game/profile/GameContent.h"
 #include "game/scenes/GameSetup.h"
 #include "game/scenes/ReplayFile.h"
 #include "game/scenes/ReplayRunner.h"
+#include "game/scenes/ReplaySnapshots.h"
 #include "game/scenes/ReplayTimeline.h"
 
 namespace toyfront {
@@ -113,34 +121,59 @@ std::string Parse(int argc, char** argv, Args& a) {
     return {};
 }
 
-// The window's pace: its own speed and pause over the fixed step; a seek fights the battle again
-// from the start to the wanted step.
+// The screen and the input devices the battle is fought under before its picture exists: the
+// interface lays itself out and chooses what to show by them, so the steps fought before the
+// window opens must see what the window will report.
+void MatchTheScreen(engine::Runtime& rt, int width, int height, float dpi, bool mouse) {
+    engine::Screen::SetMetrics(width, height, dpi, false);
+    rt.GetSystem<engine::InputSystem>().FeedDevicePresence(mouse, false);
+}
+
+// A seek lands on a copy of the viewer kept every kKeepEverySteps (2 s): at most that many steps
+// are fought after the copy wakes. A battle longer than kMaxCopies copies at that pace (over two
+// minutes) spaces them wider, so the memory they hold stays bounded.
+constexpr long long kKeepEverySteps = 100;
+constexpr long long kMaxCopies = 64;
+// A little of the closing after the result, then the picture holds.
+constexpr long long kAfterEndSteps = 150;
+constexpr long long kMaxStepsPerFrame = 40;
+
+volatile sig_atomic_t g_replaced = 0;
+void OnReplaced(int) {
+    g_replaced = 1;
+}
+
+// The window's pace: its own speed and pause over the fixed step. A seek asks the keeper of the
+// parked copies for a window on the wanted moment and goes on until that window is up.
 class WindowPlayer {
 public:
-    WindowPlayer(ReplayRunner& runner, double speed) : _runner(runner), _speed(speed) {}
+    WindowPlayer(ReplayRunner& runner, const ReplaySnapshots& keeper, const ReplaySnapshots::Wake& wake)
+        : _runner(runner), _keeper(keeper), _speed(wake.speed), _target(wake.target) {
+        ReplayTimeline::state().paused = wake.paused;
+    }
 
     int Advance(engine::Runtime& rt, double realSeconds) {
+        if (g_replaced) {
+            rt.RequestQuit();
+            return 0;
+        }
         ReplayTimeline::State& ui = ReplayTimeline::state();
-        const float step = rt.frameSeconds();
-        if (_seekTo >= 0) {
-            const long long target = std::clamp(_seekTo, 1LL, std::max(1LL, _runner.lastStep()));
-            _seekTo = -1;
-            _carried = 0.0;
-            std::string error;
-            if (target <= _runner.step() || _runner.step() == 0) {
-                if (!_runner.Restart(error)) {
-                    engine::Log::Error("replay: ", error);
-                    rt.RequestQuit();
-                    return 0;
-                }
-            }
+        if (_target >= 0) {
+            // The first frame: the moment this window was opened for, drawn.
+            const long long target = std::max(_target, _runner.step() + 1);
+            _target = -1;
+            Publish(rt, target);
             _runner.StepTo(rt, target, true);
-            Publish(rt);
             return 1;
         }
+        if (!_shown) {
+            _shown = true;
+            _keeper.Send(ReplaySnapshots::Message::Of(ReplaySnapshots::Message::Kind::Shown));
+        }
+        const float step = rt.frameSeconds();
         if (ui.paused || _runner.step() >= _runner.lastStep() + kAfterEndSteps) {
             // Nothing moves; the picture stays as it is.
-            Publish(rt);
+            Publish(rt, _runner.step());
             return 0;
         }
         _carried += realSeconds * _speed;
@@ -148,8 +181,9 @@ public:
         if (due <= 0) return 0;
         _carried -= static_cast<double>(due) * step;
         due = std::min<long long>(due, kMaxStepsPerFrame);
+        // The timeline is drawn in the last of these steps: it shows that step.
+        Publish(rt, _runner.step() + due);
         _runner.StepTo(rt, _runner.step() + due, true);
-        Publish(rt);
         return static_cast<int>(due);
     }
 
@@ -157,6 +191,7 @@ public:
         ReplayTimeline::State& ui = ReplayTimeline::state();
         const long long perSecond = std::max(1LL, _runner.StepAt(1.0));
         const long long now = _runner.step();
+        long long seekTo = -1;
         switch (static_cast<engine::KeyCode>(key)) {
             case engine::KeyCode::Space:
                 ui.paused = !ui.paused;
@@ -170,13 +205,13 @@ public:
                 _speed = std::max(0.25, _speed / 2.0);
                 break;
             case engine::KeyCode::LeftArrow:
-                _seekTo = std::max(1LL, now - 10 * perSecond);
+                seekTo = std::max(1LL, now - 10 * perSecond);
                 break;
             case engine::KeyCode::RightArrow:
-                _seekTo = now + 10 * perSecond;
+                seekTo = now + 10 * perSecond;
                 break;
             case engine::KeyCode::Home:
-                _seekTo = 1;
+                seekTo = 1;
                 break;
             case engine::KeyCode::Escape:
                 // Escape (the phone's back key) closes the viewer: from a result panel, back to it.
@@ -185,31 +220,136 @@ public:
             default:
                 if (key >= static_cast<int>(engine::KeyCode::Alpha0) &&
                     key <= static_cast<int>(engine::KeyCode::Alpha0) + 9)
-                    _seekTo = std::max(
+                    seekTo = std::max(
                         1LL, _runner.lastStep() * (key - static_cast<int>(engine::KeyCode::Alpha0)) / 10);
                 break;
         }
         ui.speed = _speed;
+        if (seekTo >= 0) {
+            seekTo = std::clamp(seekTo, 1LL, std::max(1LL, _runner.lastStep()));
+            auto m = ReplaySnapshots::Message::Of(ReplaySnapshots::Message::Kind::Seek);
+            m.wake = {seekTo, _speed, ui.paused};
+            _keeper.Send(m);
+        }
     }
 
-    void SeekTo(long long step) { _seekTo = step; }
-
 private:
-    void Publish(engine::Runtime& rt) {
+    void Publish(engine::Runtime& rt, long long step) {
         ReplayTimeline::State& ui = ReplayTimeline::state();
-        ui.seconds = static_cast<double>(_runner.step()) * rt.frameSeconds();
+        ui.seconds = static_cast<double>(step) * rt.frameSeconds();
         ui.totalSeconds = static_cast<double>(_runner.lastStep()) * rt.frameSeconds();
         ui.speed = _speed;
     }
 
-    // A little of the closing after the result, then the picture holds.
-    static constexpr long long kAfterEndSteps = 150;
-    static constexpr long long kMaxStepsPerFrame = 40;
     ReplayRunner& _runner;
+    const ReplaySnapshots& _keeper;
     double _speed;
+    long long _target;
     double _carried = 0.0;
-    long long _seekTo = -1;
+    bool _shown = false;
 };
+
+// A woken copy: fights on to the moment it was woken for, opens its window there and plays on.
+[[noreturn]] void RunWindow(engine::Runtime& rt, ReplayRunner& runner, const ReplaySnapshots& keeper,
+                            const ReplaySnapshots::Wake& wake, const engine::FrameLoopConfig& cfg,
+                            engine::LogLevel level) {
+    ::signal(SIGTERM, OnReplaced);
+    // All but the drawn step before the window: the window draws that one.
+    runner.StepTo(rt, std::min(wake.target, runner.lastStep() + kAfterEndSteps) - 1, false);
+    int status = 0;
+    {
+        ReplayTimeline::Create();
+        WindowPlayer player(runner, keeper, wake);
+        std::unique_ptr<engine::FrameLoop> loop = CreateWindowFrameLoop();
+        if (auto* sdl = dynamic_cast<engine::SdlFrameLoop*>(loop.get())) {
+            sdl->setStepControl(engine::SdlFrameLoop::StepControl{
+                [&player](engine::Runtime& r, double real) { return player.Advance(r, real); },
+                [&player](int key) { player.KeyDown(key); }});
+        }
+        engine::Log::setLevel(level);
+        status = loop ? loop->Run(rt, cfg) : 2;
+    }
+    if (!g_replaced) {
+        auto m = ReplaySnapshots::Message::Of(ReplaySnapshots::Message::Kind::Closed);
+        m.status = status;
+        keeper.Send(m);
+    }
+    std::fflush(nullptr);
+    ::_exit(status);
+}
+
+// The keeper: fights the battle once, from the start to a little past its result, parking a copy
+// every keepEvery steps, and answers the windows' seeks by waking the nearest copy. One window is
+// up at a time: the one it replaces goes once the new one has drawn.
+int KeepAndShow(engine::Runtime& rt, ReplayRunner& runner, long long firstTarget, double speed,
+                const engine::FrameLoopConfig& cfg, engine::LogLevel level) {
+    ReplaySnapshots keeper;
+    const long long end = runner.lastStep() + kAfterEndSteps;
+    const long long keepEvery =
+        (std::max(kKeepEverySteps, (end + kMaxCopies - 1) / kMaxCopies) + kKeepEverySteps - 1) /
+        kKeepEverySteps * kKeepEverySteps;
+    if (auto woken = keeper.Park(0)) RunWindow(rt, runner, keeper, *woken, cfg, level);
+    if (keeper.count() == 0) {
+        // Without even the first copy there is no window to wake.
+        engine::Log::Error(
+            "replay: the viewer could not fork its first copy (see above); --headless --seek "
+            "still draws any moment");
+        return 1;
+    }
+    std::optional<ReplaySnapshots::Wake> wanted =
+        ReplaySnapshots::Wake{std::max(1LL, firstTarget), speed, false};
+    pid_t shown = -1, coming = -1;
+    auto wokenAt = std::chrono::steady_clock::now();
+    long long wokenFor = 0;
+    int quiet = 0;  // polls since a window last spoke
+    for (;;) {
+        const bool fighting = runner.step() < end && !rt.quitRequested();
+        ReplaySnapshots::Message m;
+        while (keeper.Receive(m, fighting ? 0 : 100)) {
+            quiet = 0;
+            using Kind = ReplaySnapshots::Message::Kind;
+            if (m.kind == Kind::Seek && (m.from == shown || shown < 0)) {
+                wanted = m.wake;
+                wokenAt = std::chrono::steady_clock::now();
+            } else if (m.kind == Kind::Shown) {
+                if (shown > 0 && shown != m.from) ::kill(shown, SIGTERM);
+                if (coming > 0 && coming != m.from) ::kill(coming, SIGTERM);
+                shown = m.from;
+                coming = -1;
+                engine::Log::Info(
+                    "replay: step ", wokenFor, " shown ",
+                    std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wokenAt)
+                        .count(),
+                    " ms after the seek");
+            } else if (m.kind == Kind::Closed && m.from == shown) {
+                if (coming > 0) ::kill(coming, SIGTERM);
+                return m.status;
+            }
+        }
+        if (wanted) {
+            // A moment not fought yet is woken from once it is near: the copy then fights less.
+            const long long at = keeper.NearestAtOrBefore(wanted->target);
+            if (at >= 0 && (wanted->target - at <= keepEvery || !fighting)) {
+                if (!keeper.WakeNearest(*wanted)) {
+                    engine::Log::Error("replay: the kept moment at step ", at, " is gone");
+                    return 1;
+                }
+                coming = 0;  // named by its first message
+                wokenFor = wanted->target;
+                wanted.reset();
+            }
+        }
+        if (fighting) {
+            runner.StepTo(rt, runner.step() + 1, false);
+            if (runner.step() % keepEvery == 0)
+                if (auto woken = keeper.Park(runner.step()))
+                    RunWindow(rt, runner, keeper, *woken, cfg, level);
+        } else if (++quiet % 20 == 0 && shown > 0 && ::kill(shown, 0) != 0 && coming < 0) {
+            engine::Log::Error("replay: the window ended without a word");
+            return 1;
+        }
+    }
+}
 
 }  // namespace
 
@@ -240,8 +380,6 @@ int RunReplayCommand(int argc, char** argv) {
     {
         ReplayRunner runner;
         engine::Runtime rt;
-        std::unique_ptr<engine::FrameLoop> loop = CreateWindowFrameLoop();
-        if (!loop) return 2;
         if (!runner.Load(file, error)) {
             std::fprintf(stderr, "toyfront replay: %s: %s\n", a.file.c_str(), error.c_str());
             return 2;
@@ -256,6 +394,9 @@ int RunReplayCommand(int argc, char** argv) {
         if (a.headless) {
             // The moment is reached by fighting from the start without drawing; the loop then
             // draws its last step. Drawing every step shows what playing to it looks like.
+            MatchTheScreen(rt, a.width, a.height, engine::HeadlessFrameLoop::kDpi, false);
+            std::unique_ptr<engine::FrameLoop> loop = CreateWindowFrameLoop();
+            if (!loop) return 2;
             if (a.drawEveryStep) {
                 cfg.frames = static_cast<int>(std::max(1LL, target));
             } else {
@@ -268,17 +409,11 @@ int RunReplayCommand(int argc, char** argv) {
                         static_cast<double>(runner.step()) * rt.frameSeconds(), runner.step(),
                         runner.lastStep());
         } else {
-            ReplayTimeline::Create();
-            WindowPlayer player(runner, a.speed);
-            if (target > 0) player.SeekTo(target);
-            if (auto* sdl = dynamic_cast<engine::SdlFrameLoop*>(loop.get())) {
-                sdl->setStepControl(engine::SdlFrameLoop::StepControl{
-                    [&player](engine::Runtime& r, double real) { return player.Advance(r, real); },
-                    [&player](int key) { player.KeyDown(key); }});
-            }
+            // A desktop window has a mouse; its size is the one asked for until it reports its own.
+            MatchTheScreen(rt, a.width, a.height, 0.f, true);
             cfg.frames = -1;
             engine::Log::setLevel(oldLevel);
-            status = loop->Run(rt, cfg);
+            status = KeepAndShow(rt, runner, target, a.speed, cfg, oldLevel);
         }
     }
     engine::Log::setLevel(oldLevel);

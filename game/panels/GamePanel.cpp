@@ -226,7 +226,10 @@ void GamePanel::UpdateInfo() {
         GameController* gc = GameController::instance;
         team = gc && gc->curSandboxPoint != 0 ? 1 : 0;
     }
-    SetShown(startBattleBtn.get(), HasGroundUnits(team));
+    // Once the battle runs there is nothing left to start: a late refresh (the portraits drawn when
+    // the first frame with a picture comes) must not bring the button back.
+    const GameController* gc = GameController::instance;
+    SetShown(startBattleBtn.get(), !(gc && gc->isStartBattle) && HasGroundUnits(team));
     SetShown(prevBtn.get(), sandbox);
     SetShown(nextBtn.get(), sandbox);
 }

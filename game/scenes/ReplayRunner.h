@@ -1,7 +1,7 @@
 #pragma once
 // Fights a recorded battle again in a runtime of its own: the game's run-wide parts as the game
 // sets them up, the profile as it stood, the clocks the battle began at, then the battle scene
-// fed with the recorded commands step by step. A seek is a run from the start to the wanted step.
+// fed with the recorded commands step by step.
 #include <memory>
 #include <string>
 
@@ -32,11 +32,14 @@ public:
     ReplayRunner();
     ~ReplayRunner();
 
+    // Back to the recorded battle's start (between frames): the profile as recorded, the clocks
+    // it began at and its scene built again. False with a one-line error. Not what the viewer
+    // seeks with: fought again in the same runtime, a battle was seen to part from a fresh load's
+    // after about a thousand steps (something outlives the scene); the viewer wakes parked copies
+    // of its one fight instead (ReplaySnapshots).
+    bool Restart(std::string& error);
     // Runs steps until step() reaches target (or the runtime quits); draws only the last when
     // drawLast.
-    // Back to the recorded battle's start (between frames): the profile as recorded, the clocks
-    // it began at and its scene built again. False with a one-line error.
-    bool Restart(std::string& error);
     void StepTo(engine::Runtime& rt, long long target, bool drawLast);
     long long step() const;
     // The step a time (game seconds from the scene's build) falls on.

@@ -2,9 +2,13 @@
 // that playing to the same moment, drawing every step, reaches. And a seek backwards in the same
 // runtime (the window's) starts over and reaches it too.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -16,6 +20,7 @@
 #include "game/scenes/GameSetup.h"
 #include "game/scenes/ReplayFile.h"
 #include "game/scenes/ReplayRunner.h"
+#include "game/scenes/ReplaySnapshots.h"
 
 using namespace toyfront;
 
@@ -106,6 +111,88 @@ TEST_F(ReplaySeekTest, ASeekBackInTheSameRuntimeStartsOverAndReachesTheSameMomen
     EXPECT_EQ(runner.step(), 0);
     runner.StepTo(rt, 500, false);
     EXPECT_EQ(Units(), first);
+}
+
+// Copies parked as the battle is fought once, woken later for moments before, on and between
+// them (and after the keeper has fought on past them), land where fighting from the start lands.
+TEST_F(ReplaySeekTest, AWokenParkedCopyLandsWhereFightingFromTheStartLands) {
+    const ReplayFile file = SandboxBattle();
+    struct Case {
+        long long target;
+        const char* what;
+        std::string fought;  // fighting from the start to the target
+    };
+    Case cases[] = {{0, "the start", {}},
+                    {300, "a parked moment itself", {}},
+                    {750, "between two parked moments", {}},
+                    {1100, "past the last parked moment", {}}};
+    {
+        ReplayRunner runner;
+        engine::Runtime rt;
+        std::string error;
+        ASSERT_TRUE(runner.Load(file, error)) << error;
+        for (Case& c : cases) {
+            runner.StepTo(rt, c.target, false);
+            c.fought = Units();
+        }
+    }
+
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("toyfront-seek-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    ReplayRunner runner;
+    engine::Runtime rt;
+    std::string error;
+    ASSERT_TRUE(runner.Load(file, error)) << error;
+    ReplaySnapshots copies;
+    for (long long step = 0; step <= 900; ++step) {
+        if (step > 0) runner.StepTo(rt, step, false);
+        if (step % 300 != 0) continue;
+        if (auto woken = copies.Park(step)) {
+            // A woken copy: no test assertions here, only the answer and the word that it is there.
+            runner.StepTo(rt, woken->target, false);
+            std::ofstream(dir / (std::to_string(woken->target) + ".txt")) << Units();
+            auto arrived = ReplaySnapshots::Message::Of(ReplaySnapshots::Message::Kind::Arrived);
+            arrived.arrivedStep = runner.step();
+            copies.Send(arrived);
+            ::_exit(0);
+        }
+    }
+    ASSERT_EQ(copies.count(), 4u);
+    EXPECT_EQ(copies.NearestAtOrBefore(299), 0);
+    EXPECT_EQ(copies.NearestAtOrBefore(300), 300);
+    EXPECT_EQ(copies.NearestAtOrBefore(5000), 900);
+    // The keeper fights on: the copies must not follow it.
+    runner.StepTo(rt, 1200, false);
+
+    for (const Case& c : cases) {
+        ReplaySnapshots::Wake wake;
+        wake.target = c.target;
+        ASSERT_TRUE(copies.WakeNearest(wake)) << c.what;
+        ReplaySnapshots::Message m;
+        ASSERT_TRUE(copies.Receive(m, 600000)) << c.what << ": the woken copy did not answer";
+        EXPECT_EQ(m.kind, ReplaySnapshots::Message::Kind::Arrived) << c.what;
+        EXPECT_EQ(m.arrivedStep, c.target) << c.what;
+        std::ifstream in(dir / (std::to_string(c.target) + ".txt"));
+        const std::string landed{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        EXPECT_EQ(landed, c.fought) << c.what;
+        if (c.target >= 750) {
+            EXPECT_NE(landed.find("wreck"), std::string::npos) << "the fight is on by then";
+        }
+    }
+    EXPECT_GT(copies.ParkedBytes(), 0u) << "the copies' memory is read from /proc";
+    std::filesystem::remove_all(dir);
+}
+
+TEST(ReplaySnapshotsTest, WithNothingParkedAWakeFailsAndNoWordComes) {
+    ReplaySnapshots copies;
+    ReplaySnapshots::Wake wake;
+    wake.target = 10;
+    EXPECT_EQ(copies.NearestAtOrBefore(10), -1);
+    EXPECT_FALSE(copies.WakeNearest(wake));
+    ReplaySnapshots::Message m;
+    EXPECT_FALSE(copies.Receive(m, 50));
+    EXPECT_EQ(copies.ParkedBytes(), 0u);
 }
 
 TEST_F(ReplaySeekTest, AReplayOfOtherContentOrAnotherVersionIsRefused) {
