@@ -35,8 +35,10 @@ float Noise(float x, float y, int period, std::uint32_t seed) {
     return a + (b - a) * sy;
 }
 
+constexpr std::array<float, 3> kWhite{1.f, 1.f, 1.f};
+
 struct Picture {
-    std::vector<std::array<float, 3>> px = std::vector<std::array<float, 3>>(N * N, {1, 1, 1});
+    std::vector<std::array<float, 3>> px = std::vector<std::array<float, 3>>(N * N, kWhite);
     std::array<float, 3>& at(int x, int y) {
         return px[static_cast<std::size_t>(((y % N + N) % N) * N + (x % N + N) % N)];
     }
