@@ -17,6 +17,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/KeyCode.h"
+#include "engine/platform/Application.h"
 #include "engine/platform/FrameLoop.h"
 #include "engine/platform/HeadlessFrameLoop.h"
 #include "engine/platform/Screen.h"
@@ -33,7 +34,7 @@ namespace toyfront {
 namespace {
 
 constexpr const char* kUsage =
-    "usage: toyfront replay FILE [--seek S] [--speed X] [--windowed] [--size WxH]\n"
+    "usage: toyfront replay FILE [--seek S] [--speed X] [--windowed] [--size WxH] [--lang en|zh]\n"
     "       toyfront replay FILE --headless --seek S --screenshot PNG [--draw-every-step]\n"
     "In the window: Space pauses, + and - change the speed (0.25x to 8x), Left and Right seek\n"
     "10 s, Home goes to the start, 0-9 seek to that tenth of the battle, Escape closes it; the\n"
@@ -49,6 +50,7 @@ struct Args {
     bool drawEveryStep = false;
     int width = 1280, height = 720;
     std::string screenshot;
+    std::string lang;  // empty: the device's
     bool help = false;
 };
 
@@ -83,6 +85,10 @@ std::string Parse(int argc, char** argv, Args& a) {
         } else if (name == "--headless" || name == "--windowed" || name == "--draw-every-step") {
             if (hasValue) return "option " + name + " takes no value";
             (name == "--headless" ? a.headless : name == "--windowed" ? a.windowed : a.drawEveryStep) = true;
+        } else if (name == "--lang") {
+            if (!take()) return "option --lang needs a value";
+            if (value != "en" && value != "zh") return "--lang wants en or zh, not '" + value + "'";
+            a.lang = value;
         } else if (name == "--seek" || name == "--speed" || name == "--screenshot" || name == "--size") {
             if (!take()) return "option " + name + " needs a value";
             if (name == "--seek") {
@@ -363,6 +369,10 @@ int RunReplayCommand(int argc, char** argv) {
         std::fputs(kUsage, stdout);
         return 0;
     }
+    // The viewer opened from the game speaks the game's language, not only the device's.
+    if (a.lang == "en") engine::Application::setSystemLanguageOverride(engine::SystemLanguage::English);
+    if (a.lang == "zh")
+        engine::Application::setSystemLanguageOverride(engine::SystemLanguage::ChineseSimplified);
     const engine::LogLevel oldLevel = engine::Log::level();
     engine::Log::setLevel(engine::LogLevel::Warning);
     std::string error;

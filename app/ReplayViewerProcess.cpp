@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "engine/core/Log.h"
+#include "game/panels/LanguageManager.h"
 
 extern char** environ;
 
@@ -35,8 +36,15 @@ std::vector<std::string> ReplayViewerProcess::Arguments(const std::string& file)
     std::error_code ec;
     std::filesystem::path path = std::filesystem::absolute(file, ec);
     if (ec) path = file;
-    return {_executable, "replay", path.string(), "--size",
-            std::to_string(_width) + "x" + std::to_string(_height)};
+    // The game's language of the moment, which may differ from the device's (--lang).
+    const char* lang = LanguageManager::mLanguage == Language::Chinese ? "zh" : "en";
+    return {_executable,
+            "replay",
+            path.string(),
+            "--size",
+            std::to_string(_width) + "x" + std::to_string(_height),
+            "--lang",
+            lang};
 }
 
 bool ReplayViewerProcess::running() {

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/ReplayViewerProcess.h"
+#include "game/panels/LanguageManager.h"
 
 namespace toyfront {
 namespace {
@@ -69,7 +70,7 @@ TEST_F(ReplayViewerProcessTest, OneViewerAFileClosedWithTheGame) {
         auto calls = WaitForCalls(1);
         ASSERT_EQ(calls.size(), 1u);
         first = Pid(calls[0]);
-        EXPECT_EQ(calls[0], std::to_string(first) + " replay " + a + " --size 800x600");
+        EXPECT_EQ(calls[0], std::to_string(first) + " replay " + a + " --size 800x600 --lang en");
         EXPECT_TRUE(viewer.running());
 
         // The same battle again: the open viewer stays, no second one.
@@ -82,7 +83,7 @@ TEST_F(ReplayViewerProcessTest, OneViewerAFileClosedWithTheGame) {
         calls = WaitForCalls(2);
         ASSERT_EQ(calls.size(), 2u);
         second = Pid(calls[1]);
-        EXPECT_EQ(calls[1], std::to_string(second) + " replay " + b + " --size 800x600");
+        EXPECT_EQ(calls[1], std::to_string(second) + " replay " + b + " --size 800x600 --lang en");
         EXPECT_FALSE(Alive(first));
         EXPECT_TRUE(Alive(second));
     }
@@ -118,18 +119,26 @@ TEST_F(ReplayViewerProcessTest, AProgramThatCannotStartSaysWhy) {
     }
 }
 
-TEST_F(ReplayViewerProcessTest, TheFileIsPassedAsAnAbsolutePathNeverAnOption) {
+TEST_F(ReplayViewerProcessTest, TheFileIsPassedAsAnAbsolutePathNeverAnOptionInTheGamesLanguage) {
     const ReplayViewerProcess viewer(program, 1280, 720);
-    for (const char* file : {"battle.json", "--seek=5", "dir with space/b.json"}) {
-        const std::vector<std::string> args = viewer.Arguments(file);
-        ASSERT_EQ(args.size(), 5u);
-        EXPECT_EQ(args[0], program);
-        EXPECT_EQ(args[1], "replay");
-        EXPECT_TRUE(fs::path(args[2]).is_absolute()) << args[2];
-        EXPECT_EQ(fs::path(args[2]).filename(), fs::path(file).filename());
-        EXPECT_EQ(args[3], "--size");
-        EXPECT_EQ(args[4], "1280x720");
+    const Language saved = LanguageManager::mLanguage;
+    for (const auto& [language, lang] :
+         {std::pair{Language::English, "en"}, std::pair{Language::Chinese, "zh"}}) {
+        LanguageManager::mLanguage = language;
+        for (const char* file : {"battle.json", "--seek=5", "dir with space/b.json"}) {
+            const std::vector<std::string> args = viewer.Arguments(file);
+            ASSERT_EQ(args.size(), 7u);
+            EXPECT_EQ(args[0], program);
+            EXPECT_EQ(args[1], "replay");
+            EXPECT_TRUE(fs::path(args[2]).is_absolute()) << args[2];
+            EXPECT_EQ(fs::path(args[2]).filename(), fs::path(file).filename());
+            EXPECT_EQ(args[3], "--size");
+            EXPECT_EQ(args[4], "1280x720");
+            EXPECT_EQ(args[5], "--lang");
+            EXPECT_EQ(args[6], lang) << "the viewer speaks the game's language";
+        }
     }
+    LanguageManager::mLanguage = saved;
 }
 
 TEST(ReplayViewerProcessOwnTest, TheGamesOwnProgramIsFound) {

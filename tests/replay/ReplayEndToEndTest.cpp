@@ -206,4 +206,22 @@ TEST_F(ReplayEndToEndTest, ADamagedReplayGivesOneLineAndExitTwo) {
     }
 }
 
+TEST_F(ReplayEndToEndTest, TheViewersLanguageIsEnglishOrChinese) {
+    ASSERT_NE(replay, nullptr);
+    const struct {
+        const char* options;
+        int status;
+        const char* says;
+    } rows[] = {
+        {"--lang fr", 2, "--lang wants en or zh, not 'fr'"},
+        {"--lang", 2, "option --lang needs a value"},
+        {"--lang zh --headless --seek 1 --screenshot zh.png", 0, ""},
+    };
+    for (const auto& r : rows) {
+        const Outcome o = Execute("replay " + replay->string() + " " + r.options, dir->path());
+        EXPECT_EQ(o.status, r.status) << r.options << ": " << o.err;
+        EXPECT_NE(o.err.find(r.says), std::string::npos) << r.options << ": " << o.err;
+    }
+}
+
 }  // namespace
