@@ -12,12 +12,12 @@
 #include <memory>
 #include <string>
 
+#include "app/LanguageOption.h"
 #include "app/WindowLoopFactory.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/KeyCode.h"
-#include "engine/platform/Application.h"
 #include "engine/platform/FrameLoop.h"
 #include "engine/platform/HeadlessFrameLoop.h"
 #include "engine/platform/Screen.h"
@@ -370,9 +370,7 @@ int RunReplayCommand(int argc, char** argv) {
         return 0;
     }
     // The viewer opened from the game speaks the game's language, not only the device's.
-    if (a.lang == "en") engine::Application::setSystemLanguageOverride(engine::SystemLanguage::English);
-    if (a.lang == "zh")
-        engine::Application::setSystemLanguageOverride(engine::SystemLanguage::ChineseSimplified);
+    UseLanguageOption(a.lang);
     const engine::LogLevel oldLevel = engine::Log::level();
     engine::Log::setLevel(engine::LogLevel::Warning);
     std::string error;

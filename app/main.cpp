@@ -10,6 +10,7 @@
 #include "app/BalanceCommand.h"
 #include "app/DemoScene.h"
 #include "app/FpsCounter.h"
+#include "app/LanguageOption.h"
 #include "app/Options.h"
 #include "app/ReplayCommand.h"
 #include "app/ReplayViewerProcess.h"
@@ -57,9 +58,7 @@ int RunGame(const toyfront::Options& o) {
                   static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
     engine::Random::InitState(seed);
 
-    if (o.lang == "en") engine::Application::setSystemLanguageOverride(engine::SystemLanguage::English);
-    if (o.lang == "zh")
-        engine::Application::setSystemLanguageOverride(engine::SystemLanguage::ChineseSimplified);
+    toyfront::UseLanguageOption(o.lang);
 
     // The windowed game may fetch its network time and promotion list; a headless run stays on
     // this machine (tests, tools).
