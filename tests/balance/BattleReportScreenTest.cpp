@@ -18,7 +18,7 @@
 #include "game/panels/PopupLook.h"
 #include "game/panels/WinPanel.h"
 #include "game/scenes/UnitLookRenderer.h"
-#include "tests/battlemenus/BattleMenusFixture.h"
+#include "tests/battlemenus/BattleMenusScreenFixture.h"
 #include "tests/support/OffscreenSurface.h"
 
 namespace toyfront {
@@ -28,31 +28,10 @@ using engine::Color;
 using engine::FrameCapture;
 using engine::Rect;
 
-class BattleReportScreenTest : public ::testing::Test, public test::BattleMenusFixture {
+class BattleReportScreenTest : public test::BattleMenusScreenFixture {
 protected:
-    static constexpr int kWidth = 960;
-    static constexpr int kHeight = 540;
-
-    static engine::RenderWindow* surface() { return test::OffscreenSurface::Get(); }
-    static void SetUpTestSuite() {
-        LoadContentOnce();
-        test::OffscreenSurface::Open(kWidth, kHeight);
-    }
-    static void TearDownTestSuite() { test::OffscreenSurface::Close(); }
-
-    void SetUp() override {
-        ASSERT_TRUE(surface()) << test::OffscreenSurface::kMissing;
-        surface()->UpdateScreen();
-        runtime = std::make_unique<engine::Runtime>();
-        runtime->GetSystem<engine::RenderSystem>().setMsaaSamples(1);
-        BattleScene::options().playable = true;
-        UnitLookRenderer::Enable();
-        StartMenus(*runtime, kWidth, kHeight);
-    }
     void TearDown() override {
-        Stop();
-        runtime.reset();
-        BattleScene::options() = BattleScene::Options{};
+        BattleMenusScreenFixture::TearDown();
         LanguageManager::mLanguage = Language::English;
     }
 
@@ -98,8 +77,6 @@ protected:
                 out.push_back(child->gameObject()->GetComponent<engine::Image>());
         return out;
     }
-
-    std::unique_ptr<engine::Runtime> runtime;
 };
 
 // Four unit types with known damage: the largest bar is full length, the rest in proportion, and

@@ -26,7 +26,7 @@
 #include "game/scenes/BattleRecorder.h"
 #include "game/scenes/ReplayFile.h"
 #include "game/scenes/UnitLookRenderer.h"
-#include "tests/battlemenus/BattleMenusFixture.h"
+#include "tests/battlemenus/BattleMenusScreenFixture.h"
 #include "tests/support/OffscreenSurface.h"
 
 namespace toyfront {
@@ -37,18 +37,8 @@ using engine::Color;
 using engine::FrameCapture;
 using engine::Rect;
 
-class WatchReplayScreenTest : public ::testing::Test, public test::BattleMenusFixture {
+class WatchReplayScreenTest : public test::BattleMenusScreenFixture {
 protected:
-    static constexpr int kWidth = 960;
-    static constexpr int kHeight = 540;
-
-    static engine::RenderWindow* surface() { return test::OffscreenSurface::Get(); }
-    static void SetUpTestSuite() {
-        LoadContentOnce();
-        test::OffscreenSurface::Open(kWidth, kHeight);
-    }
-    static void TearDownTestSuite() { test::OffscreenSurface::Close(); }
-
     void SetUp() override {
         ASSERT_TRUE(surface()) << test::OffscreenSurface::kMissing;
         surface()->UpdateScreen();
@@ -65,18 +55,12 @@ protected:
             }
             return true;
         });
-        runtime = std::make_unique<engine::Runtime>();
-        runtime->GetSystem<engine::RenderSystem>().setMsaaSamples(1);
-        BattleScene::options().playable = true;
-        UnitLookRenderer::Enable();
-        StartMenus(*runtime, kWidth, kHeight);
+        StartDrawnMenus();
     }
     void TearDown() override {
-        Stop();
-        runtime.reset();
+        BattleMenusScreenFixture::TearDown();
         WatchReplay::SetOpener(nullptr);
         engine::Application::setPersistentDataPath(oldDataPath);
-        BattleScene::options() = BattleScene::Options{};
         LanguageManager::mLanguage = Language::English;
         fs::remove_all(dir);
     }
@@ -149,7 +133,6 @@ protected:
     fs::path oldDataPath;
     std::vector<std::string> opened;
     std::string openFails;
-    std::unique_ptr<engine::Runtime> runtime;
 };
 
 TEST_F(WatchReplayScreenTest, BothResultPanelsOpenTheBattlesOwnReplayInBothLanguages) {

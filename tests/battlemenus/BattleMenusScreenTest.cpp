@@ -23,7 +23,7 @@
 #include "game/panels/TipsPanel.h"
 #include "game/panels/WinPanel.h"
 #include "game/scenes/UnitLookRenderer.h"
-#include "tests/battlemenus/BattleMenusFixture.h"
+#include "tests/battlemenus/BattleMenusScreenFixture.h"
 #include "tests/support/OffscreenSurface.h"
 
 namespace toyfront {
@@ -33,33 +33,8 @@ using engine::Color;
 using engine::FrameCapture;
 using engine::Rect;
 
-class BattleMenusScreenTest : public ::testing::Test, public test::BattleMenusFixture {
+class BattleMenusScreenTest : public test::BattleMenusScreenFixture {
 protected:
-    static constexpr int kWidth = 960;
-    static constexpr int kHeight = 540;
-
-    static engine::RenderWindow* surface() { return test::OffscreenSurface::Get(); }
-    static void SetUpTestSuite() {
-        LoadContentOnce();
-        test::OffscreenSurface::Open(kWidth, kHeight);
-    }
-    static void TearDownTestSuite() { test::OffscreenSurface::Close(); }
-
-    void SetUp() override {
-        ASSERT_TRUE(surface()) << test::OffscreenSurface::kMissing;
-        surface()->UpdateScreen();
-        runtime = std::make_unique<engine::Runtime>();
-        runtime->GetSystem<engine::RenderSystem>().setMsaaSamples(1);
-        BattleScene::options().playable = true;
-        UnitLookRenderer::Enable();
-        StartMenus(*runtime, kWidth, kHeight);
-    }
-    void TearDown() override {
-        Stop();
-        runtime.reset();
-        BattleScene::options() = BattleScene::Options{};
-    }
-
     // A campaign battle with a few units of ours placed.
     void OpenBattle(Language language) {
         LanguageManager::mLanguage = language;
@@ -127,8 +102,6 @@ protected:
     void Skip(float seconds) {
         for (float t = 0; t < seconds; t += 0.05f) runtime->Step(0.05f);
     }
-
-    std::unique_ptr<engine::Runtime> runtime;
 };
 
 TEST_F(BattleMenusScreenTest, EveryPanelInEnglishAndChinese) {
