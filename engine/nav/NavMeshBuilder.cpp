@@ -3,11 +3,14 @@
 #include <Recast.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstring>
 #include <deque>
 #include <mutex>
+#include <system_error>
+#include <thread>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -169,6 +172,10 @@ public:
         std::vector<unsigned char> areas;
         std::vector<Geometry::Volume> volumes;
         std::vector<std::vector<unsigned char>> layers;  // every tile's layers, in build order
+        // The mesh tiles the layers turned into, in the order they were added to the mesh (which
+        // is their tile index, since a fresh mesh hands indices out in order), each as the tile
+        // cache wrote it: before any links were made.
+        std::vector<std::vector<unsigned char>> meshTiles;
     };
 
     static LayerCache& Instance() {
@@ -176,12 +183,15 @@ public:
         return cache;
     }
 
-    // Copies of the layers of an earlier build of exactly this input; false when there is none.
-    bool Find(const rcConfig& cfg, const Geometry& g, std::vector<std::vector<unsigned char>>& out) {
+    // Copies of the layers and mesh tiles of an earlier build of exactly this input; false when
+    // there is none.
+    bool Find(const rcConfig& cfg, const Geometry& g, std::vector<std::vector<unsigned char>>& layers,
+              std::vector<std::vector<unsigned char>>& meshTiles) {
         std::lock_guard lock(_mutex);
         for (auto it = _entries.begin(); it != _entries.end(); ++it) {
             if (!Matches(*it, cfg, g)) continue;
-            out = it->layers;
+            layers = it->layers;
+            meshTiles = it->meshTiles;
             ++_reused;
             // Most recently used first, so the locations of a long run stay while others go.
             if (it != _entries.begin()) {
@@ -194,9 +204,10 @@ public:
         return false;
     }
 
-    void Add(const rcConfig& cfg, const Geometry& g, std::vector<std::vector<unsigned char>> layers) {
+    void Add(const rcConfig& cfg, const Geometry& g, std::vector<std::vector<unsigned char>> layers,
+             std::vector<std::vector<unsigned char>> meshTiles) {
         std::lock_guard lock(_mutex);
-        Entry e{cfg, g.verts, g.tris, g.areas, g.volumes, std::move(layers)};
+        Entry e{cfg, g.verts, g.tris, g.areas, g.volumes, std::move(layers), std::move(meshTiles)};
         _entries.push_front(std::move(e));
         if (_entries.size() > kKept) _entries.pop_back();
     }
@@ -224,6 +235,47 @@ private:
     std::deque<Entry> _entries;
     int _reused = 0;  // builds of this process that took an earlier build's layers
 };
+
+// The mesh's tiles in index order, each as the tile cache created it: the links that adding a
+// tile makes (its own and its neighbours') are cleared again, so that adding the copies to a new
+// mesh in the same order links them exactly as the first build did.
+std::vector<std::vector<unsigned char>> CopyMeshTiles(const dtNavMesh& mesh) {
+    std::vector<std::vector<unsigned char>> out;
+    for (int i = 0; i < mesh.getMaxTiles(); ++i) {
+        const dtMeshTile* t = mesh.getTile(i);
+        if (!t || !t->header || !t->data) continue;
+        std::vector<unsigned char> copy(t->data, t->data + t->dataSize);
+        const auto offset = [&](const void* p) {
+            return static_cast<std::size_t>(static_cast<const unsigned char*>(p) - t->data);
+        };
+        if (t->links && t->header->maxLinkCount > 0)
+            std::memset(copy.data() + offset(t->links), 0,
+                        sizeof(dtLink) * static_cast<std::size_t>(t->header->maxLinkCount));
+        for (int p = 0; p < t->header->polyCount; ++p) {
+            dtPoly poly;
+            unsigned char* at = copy.data() + offset(&t->polys[p]);
+            std::memcpy(&poly, at, sizeof(poly));
+            poly.firstLink = 0;
+            std::memcpy(at, &poly, sizeof(poly));
+        }
+        out.push_back(std::move(copy));
+    }
+    return out;
+}
+
+// Adds copies of tiles taken with CopyMeshTiles, in their order; false when one does not fit.
+bool AddMeshTiles(dtNavMesh& mesh, const std::vector<std::vector<unsigned char>>& tiles) {
+    for (const std::vector<unsigned char>& tile : tiles) {
+        auto* p = static_cast<unsigned char*>(dtAlloc(static_cast<int>(tile.size()), DT_ALLOC_PERM));
+        if (!p) return false;
+        std::memcpy(p, tile.data(), tile.size());
+        if (dtStatusFailed(mesh.addTile(p, static_cast<int>(tile.size()), DT_TILE_FREE_DATA, 0, nullptr))) {
+            dtFree(p);
+            return false;
+        }
+    }
+    return true;
+}
 
 // Voxelises one tile (with its border) and turns the walkable surface into tile-cache layers.
 bool BuildTile(const rcConfig& base, const Geometry& g, const std::vector<int>& triIds, int tx, int tz,
@@ -307,6 +359,39 @@ bool BuildTile(const rcConfig& base, const Geometry& g, const std::vector<int>& 
         out.layers.emplace_back(data, size);
     }
     return true;
+}
+
+// Voxelises every tile into tiles[z * tw + x]. The tiles do not depend on each other, so a
+// large first build shares them out over a few threads; each tile's bytes are the same whichever
+// thread builds it. Returns the index of the first tile that failed (its layers and those of
+// the rest are still in tiles, for the caller to free), or -1.
+int BuildTiles(const rcConfig& cfg, const Geometry& g, const std::vector<std::vector<int>>& buckets, int tw,
+               dtTileCacheCompressor& comp, std::vector<TileLayers>& tiles) {
+    const int count = static_cast<int>(tiles.size());
+    std::vector<unsigned char> ok(tiles.size(), 0);
+    std::atomic<int> next{0};
+    auto work = [&] {
+        for (int i = next++; i < count; i = next++)
+            ok[static_cast<std::size_t>(i)] = BuildTile(cfg, g, buckets[static_cast<std::size_t>(i)], i % tw,
+                                                        i / tw, comp, tiles[static_cast<std::size_t>(i)]);
+    };
+    // A test field of a few tiles is not worth a thread; a battlefield of hundreds is.
+    constexpr int kTilesPerThread = 32, kMaxThreads = 4;
+    const int wanted = std::min(
+        {kMaxThreads, static_cast<int>(std::thread::hardware_concurrency()), count / kTilesPerThread});
+    std::vector<std::thread> helpers;
+    for (int t = 1; t < wanted; ++t) {
+        try {
+            helpers.emplace_back(work);
+        } catch (const std::system_error&) {
+            break;  // no more threads to be had: the ones running (and this one) share the rest
+        }
+    }
+    work();
+    for (std::thread& h : helpers) h.join();
+    for (int i = 0; i < count; ++i)
+        if (!ok[static_cast<std::size_t>(i)]) return i;
+    return -1;
 }
 
 bool BuildFrom(const NavMeshBuildSettings& s, const std::vector<Collider*>& sources, const Bounds& filter) {
@@ -405,8 +490,8 @@ bool BuildFrom(const NavMeshBuildSettings& s, const std::vector<Collider*>& sour
         return true;
     };
     const int ntris = static_cast<int>(g.areas.size());
-    std::vector<std::vector<unsigned char>> layers;
-    const bool reused = LayerCache::Instance().Find(cfg, g, layers);
+    std::vector<std::vector<unsigned char>> layers, meshTiles;
+    const bool reused = LayerCache::Instance().Find(cfg, g, layers, meshTiles);
     if (reused) {
         for (const std::vector<unsigned char>& layer : layers) {
             auto* p = static_cast<unsigned char*>(dtAlloc(static_cast<int>(layer.size()), DT_ALLOC_PERM));
@@ -446,33 +531,43 @@ bool BuildFrom(const NavMeshBuildSettings& s, const std::vector<Collider*>& sour
             for (int z = z0; z <= z1; ++z)
                 for (int x = x0; x <= x1; ++x) buckets[static_cast<std::size_t>(z * tw + x)].push_back(i);
         }
+        std::vector<TileLayers> tiles(static_cast<std::size_t>(tw * th));
+        const int failed = BuildTiles(cfg, g, buckets, tw, *data->compressor, tiles);
+        // Into the cache in tile order, whichever thread voxelised them.
+        bool fits = failed < 0;
+        for (std::size_t t = 0; t < tiles.size(); ++t)
+            for (auto& [p, n] : tiles[t].layers) {
+                if (!fits) {
+                    dtFree(p);
+                    continue;
+                }
+                layers.emplace_back(p, p + n);
+                if (!addLayer(p, n)) {
+                    fits = false;
+                    Log::Error("NavMeshBuilder: tile ", static_cast<int>(t) % tw, ", ",
+                               static_cast<int>(t) / tw, " does not fit the tile cache");
+                }
+            }
+        if (failed >= 0)
+            Log::Error("NavMeshBuilder: tile ", failed % tw, ", ", failed / tw, " failed to build");
+        if (!fits) return false;
+    }
+    if (reused) {
+        // The tile cache holds the same layers and no obstacle yet, so it would build these very
+        // tiles again: most of a reused build's cost.
+        if (!AddMeshTiles(*data->mesh, meshTiles)) {
+            Log::Error("NavMeshBuilder: a reused mesh tile does not fit the navigation mesh");
+            return false;
+        }
+    } else {
         for (int z = 0; z < th; ++z)
-            for (int x = 0; x < tw; ++x) {
-                TileLayers tile;
-                if (!BuildTile(cfg, g, buckets[static_cast<std::size_t>(z * tw + x)], x, z, *data->compressor,
-                               tile)) {
-                    for (auto& [p, n] : tile.layers) dtFree(p);
-                    Log::Error("NavMeshBuilder: tile ", x, ", ", z, " failed to build");
+            for (int x = 0; x < tw; ++x)
+                if (dtStatusFailed(data->cache->buildNavMeshTilesAt(x, z, data->mesh.get()))) {
+                    Log::Error("NavMeshBuilder: tile ", x, ", ", z, " did not turn into a mesh");
                     return false;
                 }
-                for (std::size_t i = 0; i < tile.layers.size(); ++i) {
-                    auto [p, n] = tile.layers[i];
-                    layers.emplace_back(p, p + n);
-                    if (!addLayer(p, n)) {
-                        for (std::size_t j = i + 1; j < tile.layers.size(); ++j) dtFree(tile.layers[j].first);
-                        Log::Error("NavMeshBuilder: tile ", x, ", ", z, " does not fit the tile cache");
-                        return false;
-                    }
-                }
-            }
-        LayerCache::Instance().Add(cfg, g, std::move(layers));
+        LayerCache::Instance().Add(cfg, g, std::move(layers), CopyMeshTiles(*data->mesh));
     }
-    for (int z = 0; z < th; ++z)
-        for (int x = 0; x < tw; ++x)
-            if (dtStatusFailed(data->cache->buildNavMeshTilesAt(x, z, data->mesh.get()))) {
-                Log::Error("NavMeshBuilder: tile ", x, ", ", z, " did not turn into a mesh");
-                return false;
-            }
 
     const double ms =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
