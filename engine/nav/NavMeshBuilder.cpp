@@ -3,11 +3,15 @@
 #include <Recast.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstring>
 #include <deque>
 #include <mutex>
+#include <new>
+#include <system_error>
+#include <thread>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -309,6 +313,51 @@ bool BuildTile(const rcConfig& base, const Geometry& g, const std::vector<int>& 
     return true;
 }
 
+// Voxelises every tile (buckets: each tile's triangles, row by row) into tiles, in tile order.
+// Tiles read only the shared input and write only their own slot, so they are built on several
+// threads; the caller hands the layers to the cache in tile order, which keeps the mesh the same
+// as a build on one thread. On failure every layer built is freed and the first failed tile is
+// named.
+bool BuildTiles(const rcConfig& cfg, const Geometry& g, const std::vector<std::vector<int>>& buckets, int tw,
+                dtTileCacheCompressor& comp, std::vector<TileLayers>& tiles) {
+    const int count = static_cast<int>(buckets.size());
+    tiles.assign(buckets.size(), TileLayers{});
+    std::vector<unsigned char> built(buckets.size(), 0);
+    std::atomic<int> next{0};
+    const auto work = [&] {
+        for (int i = next.fetch_add(1); i < count; i = next.fetch_add(1)) {
+            const auto at = static_cast<std::size_t>(i);
+            try {
+                built[at] = BuildTile(cfg, g, buckets[at], i % tw, i / tw, comp, tiles[at]) ? 1 : 0;
+            } catch (const std::bad_alloc&) {
+                built[at] = 0;
+            }
+        }
+    };
+    // A tile takes a few milliseconds: one thread per few tiles, and no more than the cores.
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    const int threads = std::clamp(count / 4, 1, static_cast<int>(std::min(cores, 8u)));
+    std::vector<std::thread> pool;
+    for (int t = 1; t < threads; ++t) {
+        try {
+            pool.emplace_back(work);
+        } catch (const std::system_error&) {
+            break;  // fewer threads, same tiles: the ones running pick up the rest
+        }
+    }
+    work();
+    for (std::thread& t : pool) t.join();
+    for (int i = 0; i < count; ++i) {
+        if (built[static_cast<std::size_t>(i)]) continue;
+        for (TileLayers& tile : tiles)
+            for (auto& [p, n] : tile.layers) dtFree(p);
+        tiles.clear();
+        Log::Error("NavMeshBuilder: tile ", i % tw, ", ", i / tw, " failed to build");
+        return false;
+    }
+    return true;
+}
+
 bool BuildFrom(const NavMeshBuildSettings& s, const std::vector<Collider*>& sources, const Bounds& filter) {
     if (!Usable(s)) return false;
     const auto started = std::chrono::steady_clock::now();
@@ -446,25 +495,23 @@ bool BuildFrom(const NavMeshBuildSettings& s, const std::vector<Collider*>& sour
             for (int z = z0; z <= z1; ++z)
                 for (int x = x0; x <= x1; ++x) buckets[static_cast<std::size_t>(z * tw + x)].push_back(i);
         }
-        for (int z = 0; z < th; ++z)
-            for (int x = 0; x < tw; ++x) {
-                TileLayers tile;
-                if (!BuildTile(cfg, g, buckets[static_cast<std::size_t>(z * tw + x)], x, z, *data->compressor,
-                               tile)) {
-                    for (auto& [p, n] : tile.layers) dtFree(p);
-                    Log::Error("NavMeshBuilder: tile ", x, ", ", z, " failed to build");
+        std::vector<TileLayers> tiles;
+        if (!BuildTiles(cfg, g, buckets, tw, *data->compressor, tiles)) return false;
+        for (std::size_t t = 0; t < tiles.size(); ++t) {
+            const int x = static_cast<int>(t) % tw, z = static_cast<int>(t) / tw;
+            for (std::size_t i = 0; i < tiles[t].layers.size(); ++i) {
+                auto [p, n] = tiles[t].layers[i];
+                layers.emplace_back(p, p + n);
+                if (!addLayer(p, n)) {
+                    for (std::size_t j = i + 1; j < tiles[t].layers.size(); ++j)
+                        dtFree(tiles[t].layers[j].first);
+                    for (std::size_t u = t + 1; u < tiles.size(); ++u)
+                        for (auto& [q, m] : tiles[u].layers) dtFree(q);
+                    Log::Error("NavMeshBuilder: tile ", x, ", ", z, " does not fit the tile cache");
                     return false;
                 }
-                for (std::size_t i = 0; i < tile.layers.size(); ++i) {
-                    auto [p, n] = tile.layers[i];
-                    layers.emplace_back(p, p + n);
-                    if (!addLayer(p, n)) {
-                        for (std::size_t j = i + 1; j < tile.layers.size(); ++j) dtFree(tile.layers[j].first);
-                        Log::Error("NavMeshBuilder: tile ", x, ", ", z, " does not fit the tile cache");
-                        return false;
-                    }
-                }
             }
+        }
         LayerCache::Instance().Add(cfg, g, std::move(layers));
     }
     for (int z = 0; z < th; ++z)
