@@ -9,6 +9,7 @@
 #include <cstring>
 #include <deque>
 #include <mutex>
+#include <new>
 #include <system_error>
 #include <thread>
 
@@ -361,37 +362,49 @@ bool BuildTile(const rcConfig& base, const Geometry& g, const std::vector<int>& 
     return true;
 }
 
-// Voxelises every tile into tiles[z * tw + x]. The tiles do not depend on each other, so a
-// large first build shares them out over a few threads; each tile's bytes are the same whichever
-// thread builds it. Returns the index of the first tile that failed (its layers and those of
-// the rest are still in tiles, for the caller to free), or -1.
-int BuildTiles(const rcConfig& cfg, const Geometry& g, const std::vector<std::vector<int>>& buckets, int tw,
-               dtTileCacheCompressor& comp, std::vector<TileLayers>& tiles) {
-    const int count = static_cast<int>(tiles.size());
-    std::vector<unsigned char> ok(tiles.size(), 0);
+// Voxelises every tile (buckets: each tile's triangles, row by row) into tiles, in tile order.
+// Tiles read only the shared input and write only their own slot, so they are built on several
+// threads; the caller hands the layers to the cache in tile order, which keeps the mesh the same
+// as a build on one thread. On failure every layer built is freed and the first failed tile is
+// named.
+bool BuildTiles(const rcConfig& cfg, const Geometry& g, const std::vector<std::vector<int>>& buckets, int tw,
+                dtTileCacheCompressor& comp, std::vector<TileLayers>& tiles) {
+    const int count = static_cast<int>(buckets.size());
+    tiles.assign(buckets.size(), TileLayers{});
+    std::vector<unsigned char> built(buckets.size(), 0);
     std::atomic<int> next{0};
-    auto work = [&] {
-        for (int i = next++; i < count; i = next++)
-            ok[static_cast<std::size_t>(i)] = BuildTile(cfg, g, buckets[static_cast<std::size_t>(i)], i % tw,
-                                                        i / tw, comp, tiles[static_cast<std::size_t>(i)]);
+    const auto work = [&] {
+        for (int i = next.fetch_add(1); i < count; i = next.fetch_add(1)) {
+            const auto at = static_cast<std::size_t>(i);
+            try {
+                built[at] = BuildTile(cfg, g, buckets[at], i % tw, i / tw, comp, tiles[at]) ? 1 : 0;
+            } catch (const std::bad_alloc&) {
+                built[at] = 0;
+            }
+        }
     };
-    // A test field of a few tiles is not worth a thread; a battlefield of hundreds is.
-    constexpr int kTilesPerThread = 32, kMaxThreads = 4;
-    const int wanted = std::min(
-        {kMaxThreads, static_cast<int>(std::thread::hardware_concurrency()), count / kTilesPerThread});
-    std::vector<std::thread> helpers;
-    for (int t = 1; t < wanted; ++t) {
+    // A tile takes a few milliseconds: one thread per few tiles, and no more than the cores.
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    const int threads = std::clamp(count / 4, 1, static_cast<int>(std::min(cores, 8u)));
+    std::vector<std::thread> pool;
+    for (int t = 1; t < threads; ++t) {
         try {
-            helpers.emplace_back(work);
+            pool.emplace_back(work);
         } catch (const std::system_error&) {
-            break;  // no more threads to be had: the ones running (and this one) share the rest
+            break;  // fewer threads, same tiles: the ones running pick up the rest
         }
     }
     work();
-    for (std::thread& h : helpers) h.join();
-    for (int i = 0; i < count; ++i)
-        if (!ok[static_cast<std::size_t>(i)]) return i;
-    return -1;
+    for (std::thread& t : pool) t.join();
+    for (int i = 0; i < count; ++i) {
+        if (built[static_cast<std::size_t>(i)]) continue;
+        for (TileLayers& tile : tiles)
+            for (auto& [p, n] : tile.layers) dtFree(p);
+        tiles.clear();
+        Log::Error("NavMeshBuilder: tile ", i % tw, ", ", i / tw, " failed to build");
+        return false;
+    }
+    return true;
 }
 
 bool BuildFrom(const NavMeshBuildSettings& s, const std::vector<Collider*>& sources, const Bounds& filter) {
@@ -531,26 +544,23 @@ bool BuildFrom(const NavMeshBuildSettings& s, const std::vector<Collider*>& sour
             for (int z = z0; z <= z1; ++z)
                 for (int x = x0; x <= x1; ++x) buckets[static_cast<std::size_t>(z * tw + x)].push_back(i);
         }
-        std::vector<TileLayers> tiles(static_cast<std::size_t>(tw * th));
-        const int failed = BuildTiles(cfg, g, buckets, tw, *data->compressor, tiles);
-        // Into the cache in tile order, whichever thread voxelised them.
-        bool fits = failed < 0;
-        for (std::size_t t = 0; t < tiles.size(); ++t)
-            for (auto& [p, n] : tiles[t].layers) {
-                if (!fits) {
-                    dtFree(p);
-                    continue;
-                }
+        std::vector<TileLayers> tiles;
+        if (!BuildTiles(cfg, g, buckets, tw, *data->compressor, tiles)) return false;
+        for (std::size_t t = 0; t < tiles.size(); ++t) {
+            const int x = static_cast<int>(t) % tw, z = static_cast<int>(t) / tw;
+            for (std::size_t i = 0; i < tiles[t].layers.size(); ++i) {
+                auto [p, n] = tiles[t].layers[i];
                 layers.emplace_back(p, p + n);
                 if (!addLayer(p, n)) {
-                    fits = false;
-                    Log::Error("NavMeshBuilder: tile ", static_cast<int>(t) % tw, ", ",
-                               static_cast<int>(t) / tw, " does not fit the tile cache");
+                    for (std::size_t j = i + 1; j < tiles[t].layers.size(); ++j)
+                        dtFree(tiles[t].layers[j].first);
+                    for (std::size_t u = t + 1; u < tiles.size(); ++u)
+                        for (auto& [q, m] : tiles[u].layers) dtFree(q);
+                    Log::Error("NavMeshBuilder: tile ", x, ", ", z, " does not fit the tile cache");
+                    return false;
                 }
             }
-        if (failed >= 0)
-            Log::Error("NavMeshBuilder: tile ", failed % tw, ", ", failed / tw, " failed to build");
-        if (!fits) return false;
+        }
     }
     if (reused) {
         // The tile cache holds the same layers and no obstacle yet, so it would build these very
