@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <new>
 #include <system_error>
@@ -184,32 +185,27 @@ public:
         return cache;
     }
 
-    // Copies of the layers and mesh tiles of an earlier build of exactly this input; false when
-    // there is none.
-    bool Find(const rcConfig& cfg, const Geometry& g, std::vector<std::vector<unsigned char>>& layers,
-              std::vector<std::vector<unsigned char>>& meshTiles) {
+    // The earlier build of exactly this input, or null. Shared, so the caller reads its tiles
+    // straight into the new mesh while a build on another thread may drop it from the cache.
+    std::shared_ptr<const Entry> Find(const rcConfig& cfg, const Geometry& g) {
         std::lock_guard lock(_mutex);
         for (auto it = _entries.begin(); it != _entries.end(); ++it) {
-            if (!Matches(*it, cfg, g)) continue;
-            layers = it->layers;
-            meshTiles = it->meshTiles;
+            if (!Matches(**it, cfg, g)) continue;
+            std::shared_ptr<const Entry> found = *it;
             ++_reused;
             // Most recently used first, so the locations of a long run stay while others go.
-            if (it != _entries.begin()) {
-                Entry e = std::move(*it);
-                _entries.erase(it);
-                _entries.push_front(std::move(e));
-            }
-            return true;
+            _entries.erase(it);
+            _entries.push_front(found);
+            return found;
         }
-        return false;
+        return nullptr;
     }
 
     void Add(const rcConfig& cfg, const Geometry& g, std::vector<std::vector<unsigned char>> layers,
              std::vector<std::vector<unsigned char>> meshTiles) {
         std::lock_guard lock(_mutex);
-        Entry e{cfg, g.verts, g.tris, g.areas, g.volumes, std::move(layers), std::move(meshTiles)};
-        _entries.push_front(std::move(e));
+        _entries.push_front(std::make_shared<const Entry>(
+            Entry{cfg, g.verts, g.tris, g.areas, g.volumes, std::move(layers), std::move(meshTiles)}));
         if (_entries.size() > kKept) _entries.pop_back();
     }
 
@@ -233,7 +229,7 @@ private:
     }
 
     std::mutex _mutex;
-    std::deque<Entry> _entries;
+    std::deque<std::shared_ptr<const Entry>> _entries;
     int _reused = 0;  // builds of this process that took an earlier build's layers
 };
 
@@ -503,10 +499,11 @@ bool BuildFrom(const NavMeshBuildSettings& s, const std::vector<Collider*>& sour
         return true;
     };
     const int ntris = static_cast<int>(g.areas.size());
-    std::vector<std::vector<unsigned char>> layers, meshTiles;
-    const bool reused = LayerCache::Instance().Find(cfg, g, layers, meshTiles);
+    std::vector<std::vector<unsigned char>> layers;
+    const std::shared_ptr<const LayerCache::Entry> earlier = LayerCache::Instance().Find(cfg, g);
+    const bool reused = earlier != nullptr;
     if (reused) {
-        for (const std::vector<unsigned char>& layer : layers) {
+        for (const std::vector<unsigned char>& layer : earlier->layers) {
             auto* p = static_cast<unsigned char*>(dtAlloc(static_cast<int>(layer.size()), DT_ALLOC_PERM));
             if (!p) {
                 Log::Error("NavMeshBuilder: out of memory for a tile");
@@ -565,7 +562,7 @@ bool BuildFrom(const NavMeshBuildSettings& s, const std::vector<Collider*>& sour
     if (reused) {
         // The tile cache holds the same layers and no obstacle yet, so it would build these very
         // tiles again: most of a reused build's cost.
-        if (!AddMeshTiles(*data->mesh, meshTiles)) {
+        if (!AddMeshTiles(*data->mesh, earlier->meshTiles)) {
             Log::Error("NavMeshBuilder: a reused mesh tile does not fit the navigation mesh");
             return false;
         }
