@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstring>
 #include <random>
+#include <thread>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -162,6 +163,98 @@ void BM_BareDetourCrowd(benchmark::State& state) {
     dtFreeCrowd(crowd);
 }
 
+// What a crowd could gain from threads: the same agents split into several bare DetourCrowds by
+// spawn order (both teams in each), each crowd updated on its own thread over the one shared mesh
+// (Detour's mesh is read-only while crowds run; each crowd has its own query), or all of them on
+// one thread. Agents of different crowds neither see nor avoid each other, so the split also
+// thins each crowd out: the one-thread rows show that part, the ratio of the two rows what the
+// threads add. It measures Detour's per-agent work on several cores, not a crowd that could
+// replace ours.
+void BM_SplitDetourCrowds(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    const int parts = static_cast<int>(state.range(1));
+    const bool threaded = state.range(3) != 0;
+    Field field(n, SideFor(state));
+    dtNavMesh* mesh = NavigationWorld::Current().impl().data->mesh.get();
+    dtCrowdAgentParams p;
+    std::memset(&p, 0, sizeof(p));
+    p.radius = 0.5f;
+    p.height = 2.0f;
+    p.maxAcceleration = 8.0f;
+    p.maxSpeed = 3.5f;
+    p.collisionQueryRange = p.radius * 4.0f;
+    p.pathOptimizationRange = p.radius * 30.0f;
+    p.updateFlags =
+        DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
+    p.separationWeight = 2.0f;
+    struct Part {
+        dtCrowd* crowd = nullptr;
+        std::vector<int> members;  // field agent ids, in crowd index order
+        std::vector<int> enemy;    // a member of the same crowd, of the other team
+    };
+    std::vector<Part> part(static_cast<std::size_t>(parts));
+    for (int i = 0; i < n; ++i) part[static_cast<std::size_t>(i % parts)].members.push_back(i);
+    for (Part& pt : part) {
+        pt.crowd = dtAllocCrowd();
+        pt.crowd->init(static_cast<int>(pt.members.size()), 0.5f, mesh);
+        const dtNavMeshQuery* query = pt.crowd->getNavMeshQuery();
+        for (int id : pt.members) {
+            dtPolyRef ref = 0;
+            float at[3];
+            query->findNearestPoly(&field.spawns[static_cast<std::size_t>(id)].x,
+                                   pt.crowd->getQueryHalfExtents(), pt.crowd->getFilter(0), &ref, at);
+            pt.crowd->addAgent(at, &p);
+        }
+        pt.enemy.assign(pt.members.size(), 0);
+    }
+    const auto pick = [&](Part& pt, std::size_t k) {
+        // Members alternate teams like the field's agents do when parts is odd; pick any member of
+        // the other team.
+        const int t = field.team[static_cast<std::size_t>(pt.members[k])];
+        for (int tries = 0; tries < 64; ++tries) {
+            std::uniform_int_distribution<std::size_t> any(0, pt.members.size() - 1);
+            const std::size_t e = any(field.rng);
+            if (field.team[static_cast<std::size_t>(pt.members[e])] != t) return static_cast<int>(e);
+        }
+        return static_cast<int>(k);
+    };
+    for (Part& pt : part)
+        for (std::size_t k = 0; k < pt.members.size(); ++k) pt.enemy[k] = pick(pt, k);
+    int frame = 0;
+    const auto drive = [&](Part& pt) {
+        const dtNavMeshQuery* query = pt.crowd->getNavMeshQuery();
+        for (std::size_t k = 0; k < pt.members.size(); ++k) {
+            if ((frame + static_cast<int>(k)) % kRetargetFrames != 0) continue;
+            const float* target = pt.crowd->getAgent(pt.enemy[k])->npos;
+            dtPolyRef ref = 0;
+            float at[3];
+            query->findNearestPoly(target, pt.crowd->getQueryHalfExtents(), pt.crowd->getFilter(0), &ref, at);
+            if (ref) pt.crowd->requestMoveTarget(static_cast<int>(k), ref, at);
+        }
+        pt.crowd->update(kDt, nullptr);
+    };
+    const auto step = [&] {
+        for (Part& pt : part)
+            for (std::size_t k = 0; k < pt.members.size(); ++k)
+                if ((frame + static_cast<int>(k)) % kRepickFrames == 0) pt.enemy[k] = pick(pt, k);
+        if (threaded) {
+            std::vector<std::thread> threads;
+            for (std::size_t t = 1; t < part.size(); ++t) threads.emplace_back([&, t] { drive(part[t]); });
+            drive(part[0]);
+            for (std::thread& t : threads) t.join();
+        } else {
+            for (Part& pt : part) drive(pt);
+        }
+        ++frame;
+    };
+    for (int i = 0; i < kWarmup; ++i) step();
+    for (auto _ : state) step();
+    state.counters["agents"] = n;
+    state.counters["per_agent"] = benchmark::Counter(
+        static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    for (Part& pt : part) dtFreeCrowd(pt.crowd);
+}
+
 }  // namespace
 
 // Arguments: agents, (unused), constant density.
@@ -183,6 +276,21 @@ BENCHMARK(BM_OurCrowd)
     ->Args({200, 2, 1})
     ->Args({2000, 2, 1})
     ->Iterations(300)
+    ->Unit(benchmark::kMillisecond);
+
+// Arguments: agents, crowds, constant density, one thread per crowd (0: all on one thread, which
+// shows what the split alone saves: each crowd sees fewer neighbours). One crowd is the bare crowd
+// with our agents' settings.
+BENCHMARK(BM_SplitDetourCrowds)
+    ->Args({2000, 1, 0, 0})
+    ->Args({2000, 2, 0, 0})
+    ->Args({2000, 2, 0, 1})
+    ->Args({2000, 4, 0, 0})
+    ->Args({2000, 4, 0, 1})
+    ->Args({2000, 8, 0, 0})
+    ->Args({2000, 8, 0, 1})
+    ->Iterations(300)
+    ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

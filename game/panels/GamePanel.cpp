@@ -227,9 +227,11 @@ void GamePanel::UpdateInfo() {
         team = gc && gc->curSandboxPoint != 0 ? 1 : 0;
     }
     // Once the battle runs there is nothing left to start: a late refresh (the portraits drawn when
-    // the first frame with a picture comes) must not bring the button back.
+    // the first frame with a picture comes) must not bring the button back. A replay starts its
+    // battle at the recorded step and ignores presses, so it never offers the button.
     const GameController* gc = GameController::instance;
-    SetShown(startBattleBtn.get(), !(gc && gc->isStartBattle) && HasGroundUnits(team));
+    const bool playingBack = BattleRecorder::Current().playingBack();
+    SetShown(startBattleBtn.get(), !(gc && gc->isStartBattle) && !playingBack && HasGroundUnits(team));
     SetShown(prevBtn.get(), sandbox);
     SetShown(nextBtn.get(), sandbox);
 }

@@ -6,6 +6,8 @@
 #include "engine/core/Log.h"
 #include "engine/ui/Image.h"
 #include "game/panels/GameScene.h"
+#include "game/scenes/BattleRecorder.h"
+#include "game/scenes/ReplayFile.h"
 #include "tests/hud/HudFixture.h"
 
 namespace toyfront {
@@ -91,6 +93,20 @@ TEST_F(HudTest, CampaignListOpensWithTheCameraAndThePickFeedsThePlacement) {
     EXPECT_FALSE(Shown(hud->startBattleBtn.get())) << "hidden although team 0 has units";
     EXPECT_EQ(hud->cost, pd->pointsToBots) << "a fresh budget";
     EXPECT_TRUE(sounds.empty()) << "the start button plays no click";
+}
+
+TEST_F(HudTest, AReplayInItsPlacementNeverOffersTheStartButton) {
+    // A replay starts its battle at the recorded step and ignores presses: the button would be a
+    // dead control over the army being placed.
+    Load(GameType::Deafult);
+    BattleLinks::hud->ShowSelectSoldier();
+    Click(Card(2)->selectBtn.get());
+    ASSERT_NE(Place(), nullptr);
+    ASSERT_TRUE(Shown(hud->startBattleBtn.get())) << "a battle being placed offers it";
+
+    BattleRecorder::Current().PlayBack(ReplayFile{});
+    hud->UpdateInfo();
+    EXPECT_FALSE(Shown(hud->startBattleBtn.get())) << "the same placement as a replay does not";
 }
 
 TEST_F(HudTest, RemainingPointsDecideThePlacementNotTheCardLook) {
