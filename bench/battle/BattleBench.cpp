@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
+#include <chrono>
 #include <string>
 
 #include "engine/core/Log.h"
@@ -90,9 +91,9 @@ void BM_Campaign(benchmark::State& state) {
 }
 BENCHMARK(BM_Campaign)->DenseRange(1, 5)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// Twenty campaign battles in one process, over every location, as the balance runs fight them:
-// the first battle on a location builds its navigation mesh, later ones reuse it. The time is
-// the whole series, set-up included. The argument is the frame in milliseconds.
+// Twenty campaign battles in one process, as the balance runs fight them: the first battle on a
+// location builds its navigation mesh, later ones reuse it. The time is the whole series, set-up
+// included. The argument is the frame in milliseconds.
 void BM_CampaignSeries(benchmark::State& state) {
     static bool loaded = [] {
         engine::Log::setLevel(engine::LogLevel::Error);
@@ -103,9 +104,10 @@ void BM_CampaignSeries(benchmark::State& state) {
         state.SkipWithError("content did not load");
         return;
     }
-    double game = 0, wall = 0, setup = 0, cpu = 0;
+    double game = 0, wall = 0, setup = 0, cpu = 0, whole = 0;
     for (auto _ : state) {
         game = wall = setup = cpu = 0;
+        const auto started = std::chrono::steady_clock::now();
         for (int i = 0; i < 20; ++i) {
             SimulationSettings s;
             s.mode = GameType::Deafult;
@@ -125,6 +127,7 @@ void BM_CampaignSeries(benchmark::State& state) {
             setup += r.setupSeconds;
             cpu += r.cpuSeconds;
         }
+        whole = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
         state.SetIterationTime(wall + setup);
     }
     state.counters["game_seconds"] = game;
@@ -132,6 +135,9 @@ void BM_CampaignSeries(benchmark::State& state) {
     state.counters["realtime_factor_with_setup"] = wall + setup > 0 ? game / (wall + setup) : 0;
     state.counters["realtime_factor"] = wall > 0 ? game / wall : 0;
     state.counters["realtime_factor_cpu"] = cpu > 0 ? game / cpu : 0;
+    // Everything between the first battle's start and the last one's end: the profiles, the
+    // result bookkeeping and the teardown of each battle's runtime as well.
+    state.counters["realtime_factor_whole_series"] = whole > 0 ? game / whole : 0;
 }
 BENCHMARK(BM_CampaignSeries)
     ->ArgName("frame_ms")

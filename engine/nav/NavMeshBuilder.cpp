@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <new>
 #include <system_error>
@@ -173,6 +174,10 @@ public:
         std::vector<unsigned char> areas;
         std::vector<Geometry::Volume> volumes;
         std::vector<std::vector<unsigned char>> layers;  // every tile's layers, in build order
+        // The mesh tiles the layers turned into, in the order they were added to the mesh (which
+        // is their tile index, since a fresh mesh hands indices out in order), each as the tile
+        // cache wrote it: before any links were made.
+        std::vector<std::vector<unsigned char>> meshTiles;
     };
 
     static LayerCache& Instance() {
@@ -180,28 +185,27 @@ public:
         return cache;
     }
 
-    // Copies of the layers of an earlier build of exactly this input; false when there is none.
-    bool Find(const rcConfig& cfg, const Geometry& g, std::vector<std::vector<unsigned char>>& out) {
+    // The earlier build of exactly this input, or null. Shared, so the caller reads its tiles
+    // straight into the new mesh while a build on another thread may drop it from the cache.
+    std::shared_ptr<const Entry> Find(const rcConfig& cfg, const Geometry& g) {
         std::lock_guard lock(_mutex);
         for (auto it = _entries.begin(); it != _entries.end(); ++it) {
-            if (!Matches(*it, cfg, g)) continue;
-            out = it->layers;
+            if (!Matches(**it, cfg, g)) continue;
+            std::shared_ptr<const Entry> found = *it;
             ++_reused;
             // Most recently used first, so the locations of a long run stay while others go.
-            if (it != _entries.begin()) {
-                Entry e = std::move(*it);
-                _entries.erase(it);
-                _entries.push_front(std::move(e));
-            }
-            return true;
+            _entries.erase(it);
+            _entries.push_front(found);
+            return found;
         }
-        return false;
+        return nullptr;
     }
 
-    void Add(const rcConfig& cfg, const Geometry& g, std::vector<std::vector<unsigned char>> layers) {
+    void Add(const rcConfig& cfg, const Geometry& g, std::vector<std::vector<unsigned char>> layers,
+             std::vector<std::vector<unsigned char>> meshTiles) {
         std::lock_guard lock(_mutex);
-        Entry e{cfg, g.verts, g.tris, g.areas, g.volumes, std::move(layers)};
-        _entries.push_front(std::move(e));
+        _entries.push_front(std::make_shared<const Entry>(
+            Entry{cfg, g.verts, g.tris, g.areas, g.volumes, std::move(layers), std::move(meshTiles)}));
         if (_entries.size() > kKept) _entries.pop_back();
     }
 
@@ -225,9 +229,50 @@ private:
     }
 
     std::mutex _mutex;
-    std::deque<Entry> _entries;
+    std::deque<std::shared_ptr<const Entry>> _entries;
     int _reused = 0;  // builds of this process that took an earlier build's layers
 };
+
+// The mesh's tiles in index order, each as the tile cache created it: the links that adding a
+// tile makes (its own and its neighbours') are cleared again, so that adding the copies to a new
+// mesh in the same order links them exactly as the first build did.
+std::vector<std::vector<unsigned char>> CopyMeshTiles(const dtNavMesh& mesh) {
+    std::vector<std::vector<unsigned char>> out;
+    for (int i = 0; i < mesh.getMaxTiles(); ++i) {
+        const dtMeshTile* t = mesh.getTile(i);
+        if (!t || !t->header || !t->data) continue;
+        std::vector<unsigned char> copy(t->data, t->data + t->dataSize);
+        const auto offset = [&](const void* p) {
+            return static_cast<std::size_t>(static_cast<const unsigned char*>(p) - t->data);
+        };
+        if (t->links && t->header->maxLinkCount > 0)
+            std::memset(copy.data() + offset(t->links), 0,
+                        sizeof(dtLink) * static_cast<std::size_t>(t->header->maxLinkCount));
+        for (int p = 0; p < t->header->polyCount; ++p) {
+            dtPoly poly;
+            unsigned char* at = copy.data() + offset(&t->polys[p]);
+            std::memcpy(&poly, at, sizeof(poly));
+            poly.firstLink = 0;
+            std::memcpy(at, &poly, sizeof(poly));
+        }
+        out.push_back(std::move(copy));
+    }
+    return out;
+}
+
+// Adds copies of tiles taken with CopyMeshTiles, in their order; false when one does not fit.
+bool AddMeshTiles(dtNavMesh& mesh, const std::vector<std::vector<unsigned char>>& tiles) {
+    for (const std::vector<unsigned char>& tile : tiles) {
+        auto* p = static_cast<unsigned char*>(dtAlloc(static_cast<int>(tile.size()), DT_ALLOC_PERM));
+        if (!p) return false;
+        std::memcpy(p, tile.data(), tile.size());
+        if (dtStatusFailed(mesh.addTile(p, static_cast<int>(tile.size()), DT_TILE_FREE_DATA, 0, nullptr))) {
+            dtFree(p);
+            return false;
+        }
+    }
+    return true;
+}
 
 // Voxelises one tile (with its border) and turns the walkable surface into tile-cache layers.
 bool BuildTile(const rcConfig& base, const Geometry& g, const std::vector<int>& triIds, int tx, int tz,
@@ -455,9 +500,10 @@ bool BuildFrom(const NavMeshBuildSettings& s, const std::vector<Collider*>& sour
     };
     const int ntris = static_cast<int>(g.areas.size());
     std::vector<std::vector<unsigned char>> layers;
-    const bool reused = LayerCache::Instance().Find(cfg, g, layers);
+    const std::shared_ptr<const LayerCache::Entry> earlier = LayerCache::Instance().Find(cfg, g);
+    const bool reused = earlier != nullptr;
     if (reused) {
-        for (const std::vector<unsigned char>& layer : layers) {
+        for (const std::vector<unsigned char>& layer : earlier->layers) {
             auto* p = static_cast<unsigned char*>(dtAlloc(static_cast<int>(layer.size()), DT_ALLOC_PERM));
             if (!p) {
                 Log::Error("NavMeshBuilder: out of memory for a tile");
@@ -512,14 +558,23 @@ bool BuildFrom(const NavMeshBuildSettings& s, const std::vector<Collider*>& sour
                 }
             }
         }
-        LayerCache::Instance().Add(cfg, g, std::move(layers));
     }
-    for (int z = 0; z < th; ++z)
-        for (int x = 0; x < tw; ++x)
-            if (dtStatusFailed(data->cache->buildNavMeshTilesAt(x, z, data->mesh.get()))) {
-                Log::Error("NavMeshBuilder: tile ", x, ", ", z, " did not turn into a mesh");
-                return false;
-            }
+    if (reused) {
+        // The tile cache holds the same layers and no obstacle yet, so it would build these very
+        // tiles again: most of a reused build's cost.
+        if (!AddMeshTiles(*data->mesh, earlier->meshTiles)) {
+            Log::Error("NavMeshBuilder: a reused mesh tile does not fit the navigation mesh");
+            return false;
+        }
+    } else {
+        for (int z = 0; z < th; ++z)
+            for (int x = 0; x < tw; ++x)
+                if (dtStatusFailed(data->cache->buildNavMeshTilesAt(x, z, data->mesh.get()))) {
+                    Log::Error("NavMeshBuilder: tile ", x, ", ", z, " did not turn into a mesh");
+                    return false;
+                }
+        LayerCache::Instance().Add(cfg, g, std::move(layers), CopyMeshTiles(*data->mesh));
+    }
 
     const double ms =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();

@@ -23,9 +23,9 @@ public:
                       const Bounds& bounds = Bounds());
 
     // A build whose input (settings, triangles, blocking volumes) equals one of the last few of
-    // this process reuses that build's voxelised tiles, which gives the same mesh at a fraction
-    // of the cost. This forgets them, so the next build voxelises anew (for tests and for
-    // measuring a first build).
+    // this process reuses that build's voxelised tiles and the mesh tiles made from them, which
+    // gives the same mesh, byte for byte, at a small part of the cost. This forgets them, so the
+    // next build voxelises anew (for tests and for measuring a first build).
     static void ForgetEarlierBuilds();
     // Builds of this process so far that reused an earlier build's tiles.
     static int reusedBuilds();

@@ -27,6 +27,9 @@ void PlacementDevControls::OnDestroy() {
 }
 
 void PlacementDevControls::Update() {
+    // One look at the keyboard on the frames without a key press (nearly all of them) instead of
+    // twenty-one.
+    if (!engine::Input::anyKeyDown()) return;
     for (int digit = 0; digit <= 9; ++digit) {
         if (engine::Input::GetKeyDown(static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + digit)) ||
             engine::Input::GetKeyDown(static_cast<KeyCode>(static_cast<int>(KeyCode::Keypad0) + digit)))

@@ -10,6 +10,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/input/InputSystem.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/store/Settings.h"
 #include "game/battle/BattleField.h"
@@ -183,6 +184,11 @@ bool BattleSimulator::Run(const SimulationSettings& s, SimulationResult& result,
     engine::Random::InitState(s.seed);
     engine::Runtime rt;
     rt.setFrameSeconds(s.frameSeconds);
+    // No screen and no pointer, as in the headless frame loop: the interface is never searched
+    // for a pointer, and frames are stepped without drawing (nothing a battle decides is drawn,
+    // as the window, which draws after several steps at a time, shows).
+    rt.GetSystem<engine::InputSystem>().FeedDevicePresence(false, false);
+    constexpr bool kDraw = false;
     if (s.withLooks) UnitLookRenderer::Enable();
     PlayerData* pd = GameSetup::Install();
     if (!pd) {
@@ -214,7 +220,7 @@ bool BattleSimulator::Run(const SimulationSettings& s, SimulationResult& result,
         error = "the battle scene did not set up";
         return false;
     }
-    rt.Step(s.frameSeconds);
+    rt.Step(s.frameSeconds, kDraw);
     BotController* bc = gc->botController;
     bc->maxUnitsPerTeam = ceiling.unitsPerTeam;
 
@@ -249,7 +255,7 @@ bool BattleSimulator::Run(const SimulationSettings& s, SimulationResult& result,
     while (!gc->isResultPaid()) {
         // Half a step of slack: a float step summed many times falls a hair short of the limit.
         if (!decided && engine::Time::timeAsDouble() - start >= s.maxSeconds - 0.5 * s.frameSeconds) break;
-        rt.Step(s.frameSeconds);
+        rt.Step(s.frameSeconds, kDraw);
         ++result.frames;
         if (!decided && gc->isGameEnd) {
             decided = true;
