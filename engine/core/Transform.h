@@ -95,7 +95,7 @@ public:
 
     // Bumps whenever the world placement of this transform changes (renderers and physics use
     // it to skip unchanged objects).
-    std::uint64_t worldVersion() const;
+    std::uint64_t worldVersion() const { return _version; }
 
     Watcher* watcher() const { return _watcher; }
     void setWatcher(Watcher* w) { _watcher = w; }
