@@ -44,7 +44,13 @@ const Matrix4x4& Transform::localToWorldMatrix() const {
 }
 
 Matrix4x4 Transform::worldToLocalMatrix() const {
-    return localToWorldMatrix().inverse();
+    // The world matrix only changes after this transform was marked dirty, which bumps its
+    // version: an inverse made at the present version is still the inverse.
+    if (_worldToLocalVersion != _version) {
+        _worldToLocal = localToWorldMatrix().inverse();
+        _worldToLocalVersion = _version;
+    }
+    return _worldToLocal;
 }
 
 Vector3 Transform::position() const {

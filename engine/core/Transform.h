@@ -117,6 +117,10 @@ private:
     mutable bool _dirty = true;
     mutable std::uint64_t _version = 1;
     Watcher* _watcher = nullptr;
+    // worldToLocalMatrix() as last computed, for the world version it was computed at: a parent
+    // of a thousand units is inverted once a change, not once per unit placed under it.
+    mutable Matrix4x4 _worldToLocal;
+    mutable std::uint64_t _worldToLocalVersion = 0;
 };
 
 }  // namespace engine

@@ -632,6 +632,22 @@ void PhysicsWorld::Impl::SyncBody(BodyState& b) {
 }
 
 namespace {
+void PrefetchLines(const void* p, int lines) {
+    for (int i = 0; i < lines; ++i) __builtin_prefetch(static_cast<const char*>(p) + 64 * i);
+}
+// What SyncBody reads of a body besides its state, fetched in two rounds: what the state
+// points to (once the state has arrived), then what those point to.
+void PrefetchPointees(const BodyState& b) {
+    __builtin_prefetch(b.link);
+    if (!b.children.empty()) __builtin_prefetch(b.children.data());
+    PrefetchLines(b.body.get(), 3);
+}
+void PrefetchSecondRound(const BodyState& b) {
+    if (b.link && b.link->transform) PrefetchLines(b.link->transform, 4);
+    if (!b.children.empty()) PrefetchLines(b.children.front(), 4);
+    if (const btRigidBody* body = b.body.get()) __builtin_prefetch(body->getBroadphaseHandle());
+}
+
 void SetBit(std::vector<std::uint64_t>& bits, int i) {
     bits[static_cast<std::size_t>(i) >> 6] |= std::uint64_t{1} << (i & 63);
 }
@@ -679,7 +695,18 @@ void PhysicsWorld::Impl::Sync() {
     moved.clear();
     retired.clear();
     ForEachBit(syncColliders, [&](int i) { SyncCollider(*colliders[static_cast<std::size_t>(i)]); });
-    ForEachBit(syncBodies, [&](int i) { SyncBody(*bodies[static_cast<std::size_t>(i)]); });
+    syncOrder.clear();
+    ForEachBit(syncBodies, [&](int i) { syncOrder.push_back(bodies[static_cast<std::size_t>(i)]); });
+    // A crowd's bodies, their colliders, transforms and Bullet objects lie all over memory, and
+    // a sync visits most of them once: what a body a few places ahead will read is fetched
+    // while this one is synced, a round of pointers at a time.
+    const std::size_t n = syncOrder.size();
+    for (std::size_t k = 0; k < n; ++k) {
+        if (k + 6 < n) PrefetchLines(syncOrder[k + 6], 3);
+        if (k + 4 < n) PrefetchPointees(*syncOrder[k + 4]);
+        if (k + 2 < n) PrefetchSecondRound(*syncOrder[k + 2]);
+        SyncBody(*syncOrder[k]);
+    }
 }
 
 void PhysicsWorld::Impl::Step(float dt) {

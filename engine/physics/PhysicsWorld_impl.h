@@ -174,7 +174,8 @@ struct PhysicsWorld::Impl {
     std::vector<std::unique_ptr<detail::TransformLink>> retired;  // unlinked while queued
     // Scratch of an incremental sync: one bit per collider and per body that moved.
     std::vector<std::uint64_t> syncColliders, syncBodies;
-    bool structureDirty = false;  // attachments to bodies need resolving
+    std::vector<detail::BodyState*> syncOrder;  // the moved bodies in list order
+    bool structureDirty = false;                // attachments to bodies need resolving
     bool autoSync = false;
     bool hitTriggers = true;
     Vector3 gravity{0.0f, -9.81f, 0.0f};

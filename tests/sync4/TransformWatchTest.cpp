@@ -2,6 +2,7 @@
 // between, and its watcher hears of each move it has not yet been read after.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -91,6 +92,31 @@ TEST(TransformWatchTest, AChildAddedUnderAMovedParentIsPlacedFromItsNewParent) {
     EXPECT_EQ(watcher.moved, 1);
     Near(late->position(), {2, 1, 3}, "after the chain moved again");
     late->setWatcher(nullptr);
+}
+
+TEST(TransformWatchTest, WorldToLocalFollowsEveryMoveAbove) {
+    Runtime rt;
+    Chain c;
+    // Each step moves one part, then asks the middle where the leaf is in its own space (always
+    // one along x) and the leaf for a round trip through world space.
+    struct Move {
+        Transform* Chain::*part;
+        Vector3 position;
+        float turn;
+    };
+    const Move moves[] = {
+        {&Chain::root, {3, 0, 0}, 0},   {&Chain::root, {3, 0, 0}, 90},  {&Chain::middle, {0, 2, 0}, 45},
+        {&Chain::root, {-5, 1, 2}, 30}, {&Chain::root, {-5, 1, 2}, 30}, {&Chain::middle, {1, 1, 1}, 0},
+    };
+    for (std::size_t i = 0; i < std::size(moves); ++i) {
+        const std::string why = "move " + std::to_string(i);
+        Transform* part = c.*moves[i].part;
+        part->setPosition(moves[i].position);
+        part->Rotate(Vector3(0, moves[i].turn, 0));
+        Near(c.middle->InverseTransformPoint(c.leaf->position()), {1, 0, 0}, why);
+        Near(c.leaf->InverseTransformPoint(c.leaf->TransformPoint({0.5f, -2, 3})), {0.5f, -2, 3}, why);
+        Near(c.root->InverseTransformPoint(c.middle->position()), c.middle->localPosition(), why);
+    }
 }
 
 }  // namespace
