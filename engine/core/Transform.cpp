@@ -19,19 +19,13 @@ Transform::~Transform() {
 void Transform::MarkDirty() {
     _version = ++g_worldVersion;
     if (_watcher) _watcher->OnTransformMoved();
-    // If this one is already dirty, so is everything below it (a child is only ever cleaned
-    // after its parent), so the walk can stop there.
-    if (_dirty) {
-        for (Transform* c : _children)
-            if (!c->_dirty) c->MarkDirty();
-        return;
-    }
+    // A transform is only cleaned after its parent (its world matrix is built from the
+    // parent's), and marking a clean one marks its whole subtree: so below a dirty transform
+    // everything is dirty already and was told so then. Nothing to walk; a moved unit whose
+    // parts nobody read since its last move costs one call.
+    if (_dirty) return;
     _dirty = true;
     for (Transform* c : _children) c->MarkDirty();
-}
-
-std::uint64_t Transform::worldVersion() const {
-    return _version;
 }
 
 const Matrix4x4& Transform::localToWorldMatrix() const {
@@ -50,7 +44,13 @@ const Matrix4x4& Transform::localToWorldMatrix() const {
 }
 
 Matrix4x4 Transform::worldToLocalMatrix() const {
-    return localToWorldMatrix().inverse();
+    // The world matrix only changes after this transform was marked dirty, which bumps its
+    // version: an inverse made at the present version is still the inverse.
+    if (_worldToLocalVersion != _version) {
+        _worldToLocal = localToWorldMatrix().inverse();
+        _worldToLocalVersion = _version;
+    }
+    return _worldToLocal;
 }
 
 Vector3 Transform::position() const {

@@ -95,7 +95,7 @@ public:
 
     // Bumps whenever the world placement of this transform changes (renderers and physics use
     // it to skip unchanged objects).
-    std::uint64_t worldVersion() const;
+    std::uint64_t worldVersion() const { return _version; }
 
     Watcher* watcher() const { return _watcher; }
     void setWatcher(Watcher* w) { _watcher = w; }
@@ -117,6 +117,10 @@ private:
     mutable bool _dirty = true;
     mutable std::uint64_t _version = 1;
     Watcher* _watcher = nullptr;
+    // worldToLocalMatrix() as last computed, for the world version it was computed at: a parent
+    // of a thousand units is inverted once a change, not once per unit placed under it.
+    mutable Matrix4x4 _worldToLocal;
+    mutable std::uint64_t _worldToLocalVersion = 0;
 };
 
 }  // namespace engine

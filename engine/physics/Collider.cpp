@@ -13,8 +13,7 @@ namespace {
 // The shape's world pose as the physics world places it (height fields ignore rotation).
 btTransform ShapePose(const detail::ColliderState& s) {
     const Transform* t = s.collider->transform();
-    if (s.collider->kind() == ColliderKind::Terrain)
-        return btTransform(btQuaternion::getIdentity(), ToBt(t->position())) * s.offset;
+    if (s.terrain) return btTransform(btQuaternion::getIdentity(), ToBt(t->position())) * s.offset;
     return detail::PoseOf(t) * s.offset;
 }
 
@@ -28,6 +27,7 @@ detail::ColliderState& FreshShape(const Collider& c) {
 
 Collider::Collider(ColliderKind kind) : _kind(kind), _state(std::make_unique<detail::ColliderState>()) {
     _state->collider = this;
+    _state->terrain = kind == ColliderKind::Terrain;
 }
 
 Collider::~Collider() = default;
@@ -41,15 +41,15 @@ void Collider::setIsTrigger(bool value) {
         w->RemoveStandalone(*_state);
         _state->attachDirty = true;
         w->structureDirty = true;
-        w->Touch();
+        w->Requeue(_state->link);
     }
 }
 
 void Collider::MarkShapeChanged() {
     _state->shapeDirty = true;
     if (PhysicsWorld::Impl* w = _state->world) {
-        w->Touch();
         if (_state->body) _state->body->dirty = true;
+        w->Requeue(_state->link);
     }
 }
 

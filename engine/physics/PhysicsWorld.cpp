@@ -4,6 +4,7 @@
 #include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "engine/core/GameObject.h"
@@ -71,6 +72,28 @@ void DynamicPairBroadphase::calculateOverlappingPairs(btDispatcher* dispatcher) 
     m_deferedcollide = deferred;
 }
 
+void CrowdDynamicsWorld::saveKinematicState(btScalar timeStep) {
+    for (btRigidBody* body : *kinematicBodies) {
+        if (body->getActivationState() != ISLAND_SLEEPING && body->isKinematicObject())
+            body->saveKinematicState(timeStep);
+    }
+}
+
+void CrowdDynamicsWorld::updateAabbs() {
+    for (int i = 0; i < m_collisionObjects.size(); ++i) {
+        btCollisionObject* obj = m_collisionObjects[i];
+        if (!m_forceUpdateAllAabbs && !obj->isActive()) continue;
+        if (obj->getUserIndex2() == kBoxCurrent) {
+            btBroadphaseProxy* proxy = obj->getBroadphaseHandle();
+            const btVector3 mn = proxy->m_aabbMin, mx = proxy->m_aabbMax;
+            m_broadphasePairCache->setAabb(proxy, mn, mx, m_dispatcher1);
+            continue;
+        }
+        updateSingleAabb(obj);
+        if (obj->isKinematicObject() && obj->getUserIndex() == kUserBody) obj->setUserIndex2(kBoxCurrent);
+    }
+}
+
 }  // namespace detail
 
 namespace {
@@ -88,8 +111,7 @@ const Transform* LinkedTransform(const detail::TransformLink* link, const Compon
 // its (scaled) centre offset.
 btTransform ColliderPose(const ColliderState& s) {
     const Transform* t = LinkedTransform(s.link, s.collider);
-    if (s.collider->kind() == ColliderKind::Terrain)
-        return btTransform(btQuaternion::getIdentity(), ToBt(t->position())) * s.offset;
+    if (s.terrain) return btTransform(btQuaternion::getIdentity(), ToBt(t->position())) * s.offset;
     return detail::PoseOf(t) * s.offset;
 }
 
@@ -105,6 +127,11 @@ btScalar DampingFor(float drag, float dt) {
     if (drag <= 0.0f) return 0.0f;
     const double perStep = 1.0 / (1.0 + static_cast<double>(drag) * dt);
     return static_cast<btScalar>(std::clamp(1.0 - std::pow(perStep, 1.0 / dt), 0.0, 1.0));
+}
+
+void DropQueuedForces(BodyState& b) {
+    b.pending = false;
+    b.force = b.torque = b.impulse = b.torqueImpulse = b.deltaV = b.deltaW = btVector3(0, 0, 0);
 }
 
 bool CompoundChildKind(ColliderKind k) {
@@ -125,6 +152,7 @@ PhysicsWorld::Impl::Impl() {
     // dynamic bodies. The trees, and with them every cast and trigger test, are the same.
     broadphase.m_deferedcollide = true;
     broadphase.dynamicBodies = &dynamicBodies;
+    world.kinematicBodies = &kinematicBodies;
 }
 
 PhysicsWorld::Impl::~Impl() {
@@ -152,7 +180,7 @@ void PhysicsWorld::Impl::Register(ColliderState* s) {
     s->link = Link(s->collider->transform(), s, nullptr);
     s->attachDirty = true;
     structureDirty = true;
-    Touch();
+    Requeue(s->link);
 }
 
 void PhysicsWorld::Impl::Unregister(ColliderState* s) {
@@ -166,7 +194,8 @@ void PhysicsWorld::Impl::Unregister(ColliderState* s) {
     Unlink(s->link, s, nullptr);
     s->world = nullptr;
     s->index = -1;
-    Touch();
+    // Out of Bullet already; a body it belonged to was queued by Detach.
+    stale = true;
 }
 
 void PhysicsWorld::Impl::RegisterBody(BodyState* b) {
@@ -177,6 +206,7 @@ void PhysicsWorld::Impl::RegisterBody(BodyState* b) {
     b->link = Link(b->rb->transform(), nullptr, b);
     b->dirty = true;
     MarkSubtreeDirty(b->rb->transform());
+    Requeue(b->link);
 }
 
 void PhysicsWorld::Impl::UnregisterBody(BodyState* b) {
@@ -195,9 +225,11 @@ void PhysicsWorld::Impl::UnregisterBody(BodyState* b) {
     Unlink(b->link, nullptr, b);
     b->world = nullptr;
     b->index = -1;
+    // Its colliders are placed again when the structure is resolved (on their own, or in the
+    // body above, which is then queued).
     if (b->rb->gameObject()) MarkSubtreeDirty(b->rb->transform());
     structureDirty = true;
-    Touch();
+    stale = true;
 }
 
 void PhysicsWorld::Impl::MarkSubtreeDirty(Transform* root) {
@@ -206,7 +238,7 @@ void PhysicsWorld::Impl::MarkSubtreeDirty(Transform* root) {
         if (s->world == this) s->attachDirty = true;
     }
     structureDirty = true;
-    Touch();
+    stale = true;
 }
 
 void PhysicsWorld::Impl::BuildShape(ColliderState& s) {
@@ -341,7 +373,7 @@ void PhysicsWorld::Impl::Detach(ColliderState& s) {
     s.body = nullptr;
     s.childIndex = -1;
     b->dirty = true;
-    Touch();
+    Requeue(b->link);
 }
 
 void PhysicsWorld::Impl::RemoveBody(BodyState& b) {
@@ -353,6 +385,10 @@ void PhysicsWorld::Impl::RemoveBody(BodyState& b) {
     if (b.dynamicListed) {
         std::erase(dynamicBodies, &b);
         b.dynamicListed = false;
+    }
+    if (b.kinematicListed) {
+        std::erase(kinematicBodies, b.body.get());
+        b.kinematicListed = false;
     }
     b.inWorld = false;
     b.body.reset();
@@ -384,6 +420,8 @@ void PhysicsWorld::Impl::RebuildBody(BodyState& b) {
 
     btCollisionShape* shape = nullptr;
     const bool kinematic = rb->isKinematic();
+    b.kinematic = kinematic;
+    if (kinematic) DropQueuedForces(b);
     const float mass = kinematic ? 0.0f : rb->mass();
     btVector3 inertia(0, 0, 0);
     if (!b.children.empty()) {
@@ -419,7 +457,10 @@ void PhysicsWorld::Impl::RebuildBody(BodyState& b) {
     if (b.children.empty()) mask = 0;
     if (!rb->useGravity()) body->setFlags(body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
     world.addRigidBody(body, group, mask);
-    if (!kinematic) {
+    if (kinematic) {
+        kinematicBodies.push_back(body);
+        b.kinematicListed = true;
+    } else {
         dynamicBodies.push_back(&b);
         b.dynamicListed = true;
     }
@@ -470,6 +511,7 @@ void PhysicsWorld::Impl::ResolveStructure() {
                 s->childIndex = static_cast<int>(target->children.size());
                 target->children.push_back(s);
                 target->dirty = true;
+                Requeue(target->link);
             }
         }
         if (!s->body) AddStandalone(*s);
@@ -538,8 +580,7 @@ void PhysicsWorld::Impl::SyncBody(BodyState& b) {
     if (!b.dirty) {
         for (ColliderState* c : b.children) {
             const Transform* ct = LinkedTransform(c->link, c->collider);
-            const std::uint64_t cv = ct->worldVersion();
-            if (c->shapeDirty || (cv != c->version && ct->lossyScale() != c->builtScale)) {
+            if (c->shapeDirty || (ct->worldVersion() != c->version && ct->lossyScale() != c->builtScale)) {
                 b.dirty = true;
                 break;
             }
@@ -550,12 +591,21 @@ void PhysicsWorld::Impl::SyncBody(BodyState& b) {
         return;
     }
     const btTransform bodyPose = detail::PoseOf(t);
+    btTransform toBody;  // bodyPose.inverse(), made once and only when a child is looked at
+    bool haveToBody = false;
     bool childMoved = false;
     for (ColliderState* c : b.children) {
-        const std::uint64_t cv = LinkedTransform(c->link, c->collider)->worldVersion();
+        const Transform* ct = LinkedTransform(c->link, c->collider);
+        const std::uint64_t cv = ct->worldVersion();
         if (cv == c->version) continue;
         c->version = cv;
-        const btTransform rel = bodyPose.inverse() * ColliderPose(*c);
+        if (!haveToBody) {
+            toBody = bodyPose.inverse();
+            haveToBody = true;
+        }
+        // A collider on the body's own transform (every unit's) is placed from the very pose
+        // just read: the same numbers ColliderPose would give, without reading it all again.
+        const btTransform rel = toBody * (ct == t ? bodyPose * c->offset : ColliderPose(*c));
         if (SamePose(rel, c->relative)) continue;
         c->relative = rel;
         b.compound->updateChildTransform(c->childIndex, b.com.inverse() * rel, false);
@@ -566,7 +616,7 @@ void PhysicsWorld::Impl::SyncBody(BodyState& b) {
     if (v != b.version || childMoved) {
         const btTransform pose = bodyPose * b.com;
         btRigidBody* body = b.body.get();
-        if (b.rb->isKinematic()) {
+        if (b.kinematic) {
             // The interpolation pose stays where the last step left it, so the step derives the
             // kinematic velocity that pushes dynamic bodies.
             body->setWorldTransform(pose);
@@ -576,9 +626,39 @@ void PhysicsWorld::Impl::SyncBody(BodyState& b) {
             body->activate(true);
         }
         world.updateSingleAabb(body);
+        if (b.kinematic) body->setUserIndex2(detail::CrowdDynamicsWorld::kBoxCurrent);
         b.version = v;
     }
 }
+
+namespace {
+void PrefetchLines(const void* p, int lines) {
+    for (int i = 0; i < lines; ++i) __builtin_prefetch(static_cast<const char*>(p) + 64 * i);
+}
+// What SyncBody reads of a body besides its state, fetched in two rounds: what the state
+// points to (once the state has arrived), then what those point to.
+void PrefetchPointees(const BodyState& b) {
+    __builtin_prefetch(b.link);
+    if (!b.children.empty()) __builtin_prefetch(b.children.data());
+    PrefetchLines(b.body.get(), 3);
+}
+void PrefetchSecondRound(const BodyState& b) {
+    if (b.link && b.link->transform) PrefetchLines(b.link->transform, 4);
+    if (!b.children.empty()) PrefetchLines(b.children.front(), 4);
+    if (const btRigidBody* body = b.body.get()) __builtin_prefetch(body->getBroadphaseHandle());
+}
+
+void SetBit(std::vector<std::uint64_t>& bits, int i) {
+    bits[static_cast<std::size_t>(i) >> 6] |= std::uint64_t{1} << (i & 63);
+}
+// Calls f(i) for every set bit, lowest first.
+template <typename F>
+void ForEachBit(const std::vector<std::uint64_t>& bits, F&& f) {
+    for (std::size_t w = 0; w < bits.size(); ++w)
+        for (std::uint64_t word = bits[w]; word != 0; word &= word - 1)
+            f(static_cast<int>(w * 64 + static_cast<std::size_t>(std::countr_zero(word))));
+}
+}  // namespace
 
 void PhysicsWorld::Impl::Sync() {
     if (structureDirty) ResolveStructure();
@@ -595,53 +675,62 @@ void PhysicsWorld::Impl::Sync() {
     }
     stale = false;
     if (moved.empty()) return;
-    // Only what moved, in the order a full scan would visit it, so Bullet sees the same calls.
-    syncColliders.clear();
-    syncBodies.clear();
+    // Only what moved, in the order a full scan would visit it, so Bullet sees the same calls:
+    // a bit per list place, read back in order (a crowd moves most of the bodies, and sorting
+    // their places cost more than the bits).
+    syncColliders.assign((colliders.size() + 63) / 64, 0);
+    syncBodies.assign((bodies.size() + 63) / 64, 0);
     for (detail::TransformLink* l : moved) {
         l->queued = false;
         const Transform* t = l->transform;
         if (!t) continue;
         for (ColliderState* s : l->colliders) {
             if (s->body)
-                syncBodies.push_back(s->body->index);
+                SetBit(syncBodies, s->body->index);
             else
-                syncColliders.push_back(s->index);
+                SetBit(syncColliders, s->index);
         }
-        if (l->body) syncBodies.push_back(l->body->index);
+        if (l->body) SetBit(syncBodies, l->body->index);
     }
     moved.clear();
     retired.clear();
-    std::sort(syncColliders.begin(), syncColliders.end());
-    syncColliders.erase(std::unique(syncColliders.begin(), syncColliders.end()), syncColliders.end());
-    std::sort(syncBodies.begin(), syncBodies.end());
-    syncBodies.erase(std::unique(syncBodies.begin(), syncBodies.end()), syncBodies.end());
-    for (int i : syncColliders) SyncCollider(*colliders[static_cast<std::size_t>(i)]);
-    for (int i : syncBodies) SyncBody(*bodies[static_cast<std::size_t>(i)]);
+    ForEachBit(syncColliders, [&](int i) { SyncCollider(*colliders[static_cast<std::size_t>(i)]); });
+    syncOrder.clear();
+    ForEachBit(syncBodies, [&](int i) { syncOrder.push_back(bodies[static_cast<std::size_t>(i)]); });
+    // A crowd's bodies, their colliders, transforms and Bullet objects lie all over memory, and
+    // a sync visits most of them once: what a body a few places ahead will read is fetched
+    // while this one is synced, a round of pointers at a time.
+    const std::size_t n = syncOrder.size();
+    for (std::size_t k = 0; k < n; ++k) {
+        if (k + 6 < n) PrefetchLines(syncOrder[k + 6], 3);
+        if (k + 4 < n) PrefetchPointees(*syncOrder[k + 4]);
+        if (k + 2 < n) PrefetchSecondRound(*syncOrder[k + 2]);
+        SyncBody(*syncOrder[k]);
+    }
 }
 
 void PhysicsWorld::Impl::Step(float dt) {
     Sync();
-    for (BodyState* b : bodies) {
+    // Only dynamic bodies take forces (a body turned kinematic dropped its queue when rebuilt)
+    // and only they are moved by the step: the crowd's kinematic units are not looked at.
+    for (BodyState* b : dynamicBodies) {
         if (!b->pending) continue;
         b->pending = false;
         btRigidBody* body = b->body.get();
-        if (body && !b->rb->isKinematic()) {
-            body->applyCentralForce(b->force);
-            body->applyTorque(b->torque);
-            body->applyCentralImpulse(b->impulse);
-            body->applyTorqueImpulse(b->torqueImpulse);
-            body->setLinearVelocity(body->getLinearVelocity() + b->deltaV * body->getLinearFactor());
-            body->setAngularVelocity(body->getAngularVelocity() + b->deltaW * body->getAngularFactor());
-            body->activate(true);
-        }
-        b->force = b->torque = b->impulse = b->torqueImpulse = b->deltaV = b->deltaW = btVector3(0, 0, 0);
+        body->applyCentralForce(b->force);
+        body->applyTorque(b->torque);
+        body->applyCentralImpulse(b->impulse);
+        body->applyTorqueImpulse(b->torqueImpulse);
+        body->setLinearVelocity(body->getLinearVelocity() + b->deltaV * body->getLinearFactor());
+        body->setAngularVelocity(body->getAngularVelocity() + b->deltaW * body->getAngularFactor());
+        body->activate(true);
+        DropQueuedForces(*b);
     }
     world.stepSimulation(dt, 0, dt);
     ++steps;
-    for (BodyState* b : bodies) {
+    for (BodyState* b : dynamicBodies) {
         btRigidBody* body = b->body.get();
-        if (!body || b->rb->isKinematic() || !body->isActive()) continue;
+        if (!body->isActive()) continue;
         const btTransform pose = body->getWorldTransform() * b->com.inverse();
         Transform* t = b->rb->transform();
         t->SetPositionAndRotation(FromBt(pose.getOrigin()), FromBt(pose.getRotation()));

@@ -55,6 +55,25 @@ struct DynamicPairBroadphase final : btDbvtBroadphase {
     void calculateOverlappingPairs(btDispatcher* dispatcher) override;
 };
 
+// Bullet's dynamics world with its two per-step passes over every object cut down to what a
+// crowd of kinematic units needs, with the same effect on the world:
+// - the kinematic velocities are saved for the kinematic bodies only (Bullet walks every
+//   object, the static ones too, to find them; each body's save stands alone);
+// - a kinematic body's box in the broadphase is already built from its present pose (only a
+//   sync moves one, and the sync refreshes its box), so the step hands Bullet that same box
+//   instead of building it again. Bullet still gets the call, in the same order, so its trees
+//   and lists change exactly as before.
+struct CrowdDynamicsWorld final : btDiscreteDynamicsWorld {
+    // userIndex2 of a kinematic body whose broadphase box matches its pose and shape.
+    static constexpr int kBoxCurrent = 1;
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    const std::vector<btRigidBody*>* kinematicBodies = nullptr;  // kinematic and in the world
+    void updateAabbs() override;
+
+protected:
+    void saveKinematicState(btScalar timeStep) override;
+};
+
 // The physics side of one transform that carries colliders or a body: queues itself in its
 // world's moved list when the transform moves, so a sync visits only what moved.
 struct TransformLink final : Transform::Watcher {
@@ -75,6 +94,7 @@ struct ColliderObject final : btCollisionObject {
 
 struct ColliderState {
     Collider* collider = nullptr;
+    bool terrain = false;  // a height field (placed without rotation); fixed with the collider's kind
     PhysicsWorld::Impl* world = nullptr;  // set while registered
     int index = -1;                       // place in the world's collider list
 
@@ -114,7 +134,9 @@ struct BodyState {
     btTransform com = btTransform::getIdentity();  // centre of mass relative to the object pose
     bool inWorld = false;
     bool dirty = true;
-    bool dynamicListed = false;  // in the world's dynamic list
+    bool kinematic = false;        // as the body was last built (a change rebuilds it)
+    bool dynamicListed = false;    // in the world's dynamic list
+    bool kinematicListed = false;  // in the world's kinematic list
     TransformLink* link = nullptr;
     std::uint64_t version = 0;
 
@@ -138,19 +160,22 @@ struct PhysicsWorld::Impl {
     btCollisionDispatcher dispatcher{&config};
     detail::DynamicPairBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    detail::CrowdDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
 
     std::vector<detail::ColliderState*> colliders;
     std::vector<detail::BodyState*> bodies;
     std::vector<detail::BodyState*> dynamicBodies;  // dynamic and in the world (pair search)
+    std::vector<btRigidBody*> kinematicBodies;      // kinematic and in the world (step)
     bool stale = true;                              // something may have moved since the last sync
-    // Something other than a move changed (a collider or body came or went, a shape or body
-    // setting changed): the next sync checks everything, not only the moved list.
+    // Only the first sync checks everything; after it every change reaches the moved list (a
+    // move through the transform's watcher, any other change through Requeue).
     bool fullScan = true;
     std::vector<detail::TransformLink*> moved;                    // transforms moved since the last sync
     std::vector<std::unique_ptr<detail::TransformLink>> retired;  // unlinked while queued
-    std::vector<int> syncColliders, syncBodies;                   // scratch of an incremental sync
-    bool structureDirty = false;                                  // attachments to bodies need resolving
+    // Scratch of an incremental sync: one bit per collider and per body that moved.
+    std::vector<std::uint64_t> syncColliders, syncBodies;
+    std::vector<detail::BodyState*> syncOrder;  // the moved bodies in list order
+    bool structureDirty = false;                // attachments to bodies need resolving
     bool autoSync = false;
     bool hitTriggers = true;
     Vector3 gravity{0.0f, -9.81f, 0.0f};
@@ -173,10 +198,13 @@ struct PhysicsWorld::Impl {
     void SyncIfStale() {
         if (stale || autoSync || structureDirty) Sync();
     }
-    // A change the moved list does not cover.
-    void Touch() {
+    // Something on this transform changed other than its place (a collider came, went or was
+    // reshaped, a body was changed or lost a collider): it is put on the moved list so the next
+    // sync looks at it, and at the body its colliders belong to. Visiting a link with nothing
+    // changed calls nothing in Bullet, so queuing more than needed costs time, not results.
+    void Requeue(detail::TransformLink* link) {
         stale = true;
-        fullScan = true;
+        if (link && link->transform) link->OnTransformMoved();
     }
     void Step(float dt);
     void RaiseTriggers();

@@ -19,7 +19,7 @@ Rigidbody::~Rigidbody() = default;
 
 void Rigidbody::MarkChanged() {
     _state->dirty = true;
-    if (_state->world) _state->world->Touch();
+    if (_state->world) _state->world->Requeue(_state->link);
 }
 
 void Rigidbody::setMass(float kilograms) {
