@@ -109,6 +109,22 @@ void BM_OurCrowd(benchmark::State& state) {
         static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
+// A bare crowd's agent of radius 0.5 at 3.5 m/s: neighbours and walls within queryRadii radii.
+dtCrowdAgentParams BareAgent(float queryRadii, int updateFlags, int avoidanceType) {
+    dtCrowdAgentParams p;
+    std::memset(&p, 0, sizeof(p));
+    p.radius = 0.5f;
+    p.height = 2.0f;
+    p.maxAcceleration = 8.0f;
+    p.maxSpeed = 3.5f;
+    p.collisionQueryRange = p.radius * queryRadii;
+    p.pathOptimizationRange = p.radius * 30.0f;
+    p.updateFlags = static_cast<unsigned char>(updateFlags);
+    p.obstacleAvoidanceType = static_cast<unsigned char>(avoidanceType);
+    p.separationWeight = 2.0f;
+    return p;
+}
+
 void BM_BareDetourCrowd(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     Field field(n, SideFor(state));
@@ -116,18 +132,11 @@ void BM_BareDetourCrowd(benchmark::State& state) {
     dtCrowd* crowd = dtAllocCrowd();
     crowd->init(n, 0.5f, mesh);
     // Detour's own example agent: every update flag, the default (adaptive 7 x 2 x 5) avoidance.
-    dtCrowdAgentParams p;
-    std::memset(&p, 0, sizeof(p));
-    p.radius = 0.5f;
-    p.height = 2.0f;
-    p.maxAcceleration = 8.0f;
-    p.maxSpeed = 3.5f;
-    p.collisionQueryRange = p.radius * 12.0f;
-    p.pathOptimizationRange = p.radius * 30.0f;
-    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
-                    DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
-    p.obstacleAvoidanceType = 3;
-    p.separationWeight = 2.0f;
+    const dtCrowdAgentParams p =
+        BareAgent(12.0f,
+                  DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
+                      DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION,
+                  3);
     const dtNavMeshQuery* query = crowd->getNavMeshQuery();
     const dtQueryFilter* filter = crowd->getFilter(0);
     const float* ext = crowd->getQueryHalfExtents();
@@ -176,17 +185,11 @@ void BM_SplitDetourCrowds(benchmark::State& state) {
     const bool threaded = state.range(3) != 0;
     Field field(n, SideFor(state));
     dtNavMesh* mesh = NavigationWorld::Current().impl().data->mesh.get();
-    dtCrowdAgentParams p;
-    std::memset(&p, 0, sizeof(p));
-    p.radius = 0.5f;
-    p.height = 2.0f;
-    p.maxAcceleration = 8.0f;
-    p.maxSpeed = 3.5f;
-    p.collisionQueryRange = p.radius * 4.0f;
-    p.pathOptimizationRange = p.radius * 30.0f;
-    p.updateFlags =
-        DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
-    p.separationWeight = 2.0f;
+    // Our agents' query range and flags, avoidance preset 0.
+    const dtCrowdAgentParams p = BareAgent(
+        4.0f,
+        DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION,
+        0);
     struct Part {
         dtCrowd* crowd = nullptr;
         std::vector<int> members;  // field agent ids, in crowd index order
