@@ -4,10 +4,8 @@
 #include <cstdio>
 #include <sstream>
 
-#include "engine/store/Settings.h"
-#include "engine/store/SettingsStore.h"
 #include "game/scenes/BattleSimulator.h"
-#include "game/scenes/GameSetup.h"
+#include "tests/support/SimulatedBattleTest.h"
 
 using namespace toyfront;
 
@@ -28,22 +26,10 @@ std::string Digest(const SimulationResult& r) {
     return out.str();
 }
 
-std::string RunOnce(const SimulationSettings& s) {
-    auto store = engine::SettingsStore::InMemory();
-    engine::Settings::Use(store.get());
-    SimulationResult r;
-    std::string error;
-    EXPECT_TRUE(BattleSimulator::Run(s, r, error)) << error;
-    engine::Settings::Use(nullptr);
-    return Digest(r);
-}
-
-class BattleDigestTest : public ::testing::Test {
+class BattleDigestTest : public test::SimulatedBattleTest {
 protected:
-    static void SetUpTestSuite() {
-        std::string error;
-        ASSERT_TRUE(GameSetup::LoadContent(TOYFRONT_CONTENT_DIR, error)) << error;
-    }
+    // The battle's result as text, to compare whole battles.
+    static std::string RunOnce(const SimulationSettings& s) { return Digest(Fight(s)); }
 };
 
 TEST_F(BattleDigestTest, ASeededCampaignBattleReplaysExactlyAndMatchesItsPinnedResult) {

@@ -10,10 +10,8 @@
 #include "engine/nav/NavMeshBuilder.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/LayerMask.h"
-#include "engine/store/Settings.h"
-#include "engine/store/SettingsStore.h"
 #include "game/scenes/BattleSimulator.h"
-#include "game/scenes/GameSetup.h"
+#include "tests/support/SimulatedBattleTest.h"
 
 using namespace toyfront;
 
@@ -32,22 +30,10 @@ std::string Digest(const SimulationResult& r) {
     return out.str();
 }
 
-std::string Fight(const SimulationSettings& s) {
-    auto store = engine::SettingsStore::InMemory();
-    engine::Settings::Use(store.get());
-    SimulationResult r;
-    std::string error;
-    EXPECT_TRUE(BattleSimulator::Run(s, r, error)) << error;
-    engine::Settings::Use(nullptr);
-    return Digest(r);
-}
-
-class SetUpReuseTest : public ::testing::Test {
+class SetUpReuseTest : public test::SimulatedBattleTest {
 protected:
-    static void SetUpTestSuite() {
-        std::string error;
-        ASSERT_TRUE(GameSetup::LoadContent(TOYFRONT_CONTENT_DIR, error)) << error;
-    }
+    // The battle's result as text, to compare whole battles.
+    static std::string FightToDigest(const SimulationSettings& s) { return Digest(Fight(s)); }
 };
 
 TEST_F(SetUpReuseTest, AReusedMeshFightsTheSameBattleAsAFreshOne) {
@@ -72,10 +58,10 @@ TEST_F(SetUpReuseTest, AReusedMeshFightsTheSameBattleAsAFreshOne) {
         s.maxSeconds = 120.0;
         engine::NavMeshBuilder::ForgetEarlierBuilds();
         const int reusedBefore = engine::NavMeshBuilder::reusedBuilds();
-        const std::string fresh = Fight(s);
+        const std::string fresh = FightToDigest(s);
         EXPECT_EQ(engine::NavMeshBuilder::reusedBuilds(), reusedBefore)
             << r.why << ": the first build voxelises";
-        const std::string reused = Fight(s);
+        const std::string reused = FightToDigest(s);
         EXPECT_GT(engine::NavMeshBuilder::reusedBuilds(), reusedBefore) << r.why << ": the second reuses it";
         EXPECT_EQ(reused, fresh) << r.why;
     }
@@ -87,7 +73,7 @@ TEST_F(SetUpReuseTest, AMeshOfOtherGroundBuiltInBetweenDoesNotStandInForTheBattl
     s.seed = 11;
     s.points = 300;
     engine::NavMeshBuilder::ForgetEarlierBuilds();
-    const std::string fresh = Fight(s);
+    const std::string fresh = FightToDigest(s);
     {
         // Another runtime's ground, the newest build of the process when the battle comes back.
         engine::Runtime rt;
@@ -97,7 +83,7 @@ TEST_F(SetUpReuseTest, AMeshOfOtherGroundBuiltInBetweenDoesNotStandInForTheBattl
         ASSERT_TRUE(engine::NavMeshBuilder::Build(engine::NavMeshBuildSettings()));
     }
     const int reusedBefore = engine::NavMeshBuilder::reusedBuilds();
-    EXPECT_EQ(Fight(s), fresh);
+    EXPECT_EQ(FightToDigest(s), fresh);
     EXPECT_GT(engine::NavMeshBuilder::reusedBuilds(), reusedBefore) << "the battle's own build was found";
 }
 

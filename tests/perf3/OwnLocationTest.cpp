@@ -3,13 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/GameObject.h"
-#include "engine/store/Settings.h"
-#include "engine/store/SettingsStore.h"
 #include "game/battle/Location.h"
 #include "game/scenes/BattleScene.h"
 #include "game/scenes/BattleSimulator.h"
-#include "game/scenes/GameSetup.h"
 #include "game/scenes/LocationKit.h"
+#include "tests/support/SimulatedBattleTest.h"
 
 using namespace toyfront;
 using engine::Vector3;
@@ -31,22 +29,7 @@ Location* SmallFloor() {
     return LocationKit::Finish(root, {field});
 }
 
-class OwnLocationTest : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        std::string error;
-        ASSERT_TRUE(GameSetup::LoadContent(TOYFRONT_CONTENT_DIR, error)) << error;
-    }
-    static SimulationResult Fight(const SimulationSettings& s) {
-        auto store = engine::SettingsStore::InMemory();
-        engine::Settings::Use(store.get());
-        SimulationResult r;
-        std::string error;
-        EXPECT_TRUE(BattleSimulator::Run(s, r, error)) << error;
-        engine::Settings::Use(nullptr);
-        return r;
-    }
-};
+class OwnLocationTest : public test::SimulatedBattleTest {};
 
 }  // namespace
 

@@ -8,10 +8,8 @@
 #include <vector>
 
 #include "engine/nav/NavMeshBuilder.h"
-#include "engine/store/Settings.h"
-#include "engine/store/SettingsStore.h"
 #include "game/scenes/BattleSimulator.h"
-#include "game/scenes/GameSetup.h"
+#include "tests/support/SimulatedBattleTest.h"
 
 using namespace toyfront;
 
@@ -36,22 +34,10 @@ std::string Digest(const SimulationResult& r) {
     return out.str();
 }
 
-std::string Fight(const SimulationSettings& s) {
-    auto store = engine::SettingsStore::InMemory();
-    engine::Settings::Use(store.get());
-    SimulationResult r;
-    std::string error;
-    EXPECT_TRUE(BattleSimulator::Run(s, r, error)) << error;
-    engine::Settings::Use(nullptr);
-    return Digest(r);
-}
-
-class BattleSeriesTest : public ::testing::Test {
+class BattleSeriesTest : public test::SimulatedBattleTest {
 protected:
-    static void SetUpTestSuite() {
-        std::string error;
-        ASSERT_TRUE(GameSetup::LoadContent(TOYFRONT_CONTENT_DIR, error)) << error;
-    }
+    // The battle's result as text, to compare whole battles.
+    static std::string FightToDigest(const SimulationSettings& s) { return Digest(Fight(s)); }
 };
 
 TEST_F(BattleSeriesTest, ABattleEndsTheSameWhicheverBattlesCameBeforeIt) {
@@ -85,11 +71,11 @@ TEST_F(BattleSeriesTest, ABattleEndsTheSameWhicheverBattlesCameBeforeIt) {
     std::vector<std::string> fresh;
     for (const Row& r : rows) {
         engine::NavMeshBuilder::ForgetEarlierBuilds();
-        fresh.push_back(Fight(settings(r)));
+        fresh.push_back(FightToDigest(settings(r)));
     }
     const int reusedBefore = engine::NavMeshBuilder::reusedBuilds();
     for (std::size_t i = std::size(rows); i-- > 0;)
-        EXPECT_EQ(Fight(settings(rows[i])), fresh[i]) << rows[i].why;
+        EXPECT_EQ(FightToDigest(settings(rows[i])), fresh[i]) << rows[i].why;
     EXPECT_EQ(engine::NavMeshBuilder::reusedBuilds(), reusedBefore + static_cast<int>(std::size(rows)))
         << "every battle of the second round reused the mesh";
 }
