@@ -358,6 +358,13 @@ bool BuildTile(const rcConfig& base, const Geometry& g, const std::vector<int>& 
     return true;
 }
 
+// Frees the layers not yet handed to the tile cache: tile t's from layer i on, and every later
+// tile's.
+void FreeLayersFrom(std::vector<TileLayers>& tiles, std::size_t t, std::size_t i) {
+    for (; t < tiles.size(); ++t, i = 0)
+        for (; i < tiles[t].layers.size(); ++i) dtFree(tiles[t].layers[i].first);
+}
+
 // Voxelises every tile (buckets: each tile's triangles, row by row) into tiles, in tile order.
 // Tiles read only the shared input and write only their own slot, so they are built on several
 // threads; the caller hands the layers to the cache in tile order, which keeps the mesh the same
@@ -394,8 +401,7 @@ bool BuildTiles(const rcConfig& cfg, const Geometry& g, const std::vector<std::v
     for (std::thread& t : pool) t.join();
     for (int i = 0; i < count; ++i) {
         if (built[static_cast<std::size_t>(i)]) continue;
-        for (TileLayers& tile : tiles)
-            for (auto& [p, n] : tile.layers) dtFree(p);
+        FreeLayersFrom(tiles, 0, 0);
         tiles.clear();
         Log::Error("NavMeshBuilder: tile ", i % tw, ", ", i / tw, " failed to build");
         return false;
@@ -499,7 +505,6 @@ bool BuildFrom(const NavMeshBuildSettings& s, const std::vector<Collider*>& sour
         return true;
     };
     const int ntris = static_cast<int>(g.areas.size());
-    std::vector<std::vector<unsigned char>> layers;
     const std::shared_ptr<const LayerCache::Entry> earlier = LayerCache::Instance().Find(cfg, g);
     const bool reused = earlier != nullptr;
     if (reused) {
@@ -514,6 +519,12 @@ bool BuildFrom(const NavMeshBuildSettings& s, const std::vector<Collider*>& sour
                 Log::Error("NavMeshBuilder: a reused tile does not fit the tile cache");
                 return false;
             }
+        }
+        // The tile cache holds the same layers and no obstacle yet, so it would build these very
+        // tiles again: most of a reused build's cost.
+        if (!AddMeshTiles(*data->mesh, earlier->meshTiles)) {
+            Log::Error("NavMeshBuilder: a reused mesh tile does not fit the navigation mesh");
+            return false;
         }
     } else {
         // Triangles into the tiles their footprint (plus the border) touches.
@@ -543,30 +554,19 @@ bool BuildFrom(const NavMeshBuildSettings& s, const std::vector<Collider*>& sour
         }
         std::vector<TileLayers> tiles;
         if (!BuildTiles(cfg, g, buckets, tw, *data->compressor, tiles)) return false;
+        std::vector<std::vector<unsigned char>> layers;  // copies for the cache of earlier builds
         for (std::size_t t = 0; t < tiles.size(); ++t) {
             const int x = static_cast<int>(t) % tw, z = static_cast<int>(t) / tw;
             for (std::size_t i = 0; i < tiles[t].layers.size(); ++i) {
                 auto [p, n] = tiles[t].layers[i];
                 layers.emplace_back(p, p + n);
                 if (!addLayer(p, n)) {
-                    for (std::size_t j = i + 1; j < tiles[t].layers.size(); ++j)
-                        dtFree(tiles[t].layers[j].first);
-                    for (std::size_t u = t + 1; u < tiles.size(); ++u)
-                        for (auto& [q, m] : tiles[u].layers) dtFree(q);
+                    FreeLayersFrom(tiles, t, i + 1);
                     Log::Error("NavMeshBuilder: tile ", x, ", ", z, " does not fit the tile cache");
                     return false;
                 }
             }
         }
-    }
-    if (reused) {
-        // The tile cache holds the same layers and no obstacle yet, so it would build these very
-        // tiles again: most of a reused build's cost.
-        if (!AddMeshTiles(*data->mesh, earlier->meshTiles)) {
-            Log::Error("NavMeshBuilder: a reused mesh tile does not fit the navigation mesh");
-            return false;
-        }
-    } else {
         for (int z = 0; z < th; ++z)
             for (int x = 0; x < tw; ++x)
                 if (dtStatusFailed(data->cache->buildNavMeshTilesAt(x, z, data->mesh.get()))) {
