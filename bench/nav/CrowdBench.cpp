@@ -196,7 +196,8 @@ void BM_SplitDetourCrowds(benchmark::State& state) {
         std::vector<int> enemy;    // a member of the same crowd, of the other team
     };
     std::vector<Part> part(static_cast<std::size_t>(parts));
-    for (int i = 0; i < n; ++i) part[static_cast<std::size_t>(i % parts)].members.push_back(i);
+    // The field's agents alternate teams; a part takes them by pairs, so its members alternate too.
+    for (int i = 0; i < n; ++i) part[static_cast<std::size_t>((i / 2) % parts)].members.push_back(i);
     for (Part& pt : part) {
         pt.crowd = dtAllocCrowd();
         pt.crowd->init(static_cast<int>(pt.members.size()), 0.5f, mesh);
@@ -210,16 +211,10 @@ void BM_SplitDetourCrowds(benchmark::State& state) {
         }
         pt.enemy.assign(pt.members.size(), 0);
     }
-    const auto pick = [&](Part& pt, std::size_t k) {
-        // Members alternate teams like the field's agents do when parts is odd; pick any member of
-        // the other team.
-        const int t = field.team[static_cast<std::size_t>(pt.members[k])];
-        for (int tries = 0; tries < 64; ++tries) {
-            std::uniform_int_distribution<std::size_t> any(0, pt.members.size() - 1);
-            const std::size_t e = any(field.rng);
-            if (field.team[static_cast<std::size_t>(pt.members[e])] != t) return static_cast<int>(e);
-        }
-        return static_cast<int>(k);
+    const auto pick = [&](const Part& pt, std::size_t k) {
+        // A member of the other parity is of the other team.
+        std::uniform_int_distribution<std::size_t> any(0, pt.members.size() / 2 - 1);
+        return static_cast<int>(any(field.rng) * 2 + (1 - k % 2));
     };
     for (Part& pt : part)
         for (std::size_t k = 0; k < pt.members.size(); ++k) pt.enemy[k] = pick(pt, k);
