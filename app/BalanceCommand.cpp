@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/platform/PipeIo.h"
 #include "engine/store/Settings.h"
 #include "engine/store/SettingsStore.h"
 #include "game/profile/BattleLimits.h"
@@ -138,18 +139,6 @@ struct Report {
     double seconds;
 };
 
-bool WriteAll(int fd, const void* data, std::size_t size) {
-    const char* p = static_cast<const char*>(data);
-    while (size > 0) {
-        const ssize_t n = ::write(fd, p, size);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        p += n;
-        size -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
 // The worker's whole life: the battles index ≡ worker (mod workers), each on a fresh profile in
 // memory, each reported as it ends. Runs in a child process, so the battle's shared instances
 // (the random stream, the profile store, the scene) are its own.
@@ -182,7 +171,7 @@ bool WriteAll(int fd, const void* data, std::size_t size) {
             break;
         }
         const Report rep{static_cast<int>(i), r.winner ? *r.winner : -1, r.seconds};
-        if (!WriteAll(fd, &rep, sizeof rep)) {
+        if (!engine::PipeIo::WriteAll(fd, &rep, sizeof rep)) {
             status = 1;
             break;
         }

@@ -16,6 +16,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/platform/PipeIo.h"
 
 namespace toyfront {
 
@@ -27,30 +28,6 @@ struct WireWake {
     double speed;
     int paused;
 };
-
-bool WriteAll(int fd, const void* data, std::size_t size) {
-    const char* p = static_cast<const char*>(data);
-    while (size > 0) {
-        const ssize_t n = ::write(fd, p, size);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        p += n;
-        size -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-bool ReadAll(int fd, void* data, std::size_t size) {
-    char* p = static_cast<char*>(data);
-    while (size > 0) {
-        const ssize_t n = ::read(fd, p, size);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        p += n;
-        size -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
 
 void CloseFd(int& fd) {
     if (fd >= 0) ::close(fd);
@@ -119,7 +96,7 @@ std::optional<ReplaySnapshots::Wake> ReplaySnapshots::Park(long long step) {
     const pid_t parked = ::getpid();
     for (;;) {
         WireWake w{};
-        if (!ReadAll(command[0], &w, sizeof w)) ::_exit(0);
+        if (!engine::PipeIo::ReadAll(command[0], &w, sizeof w)) ::_exit(0);
         static_assert(sizeof(pid_t) == sizeof(int), "process ids are kept as int");
         const pid_t woken = ::fork();
         if (woken != 0) continue;  // parked on (a failed fork only loses that wake)
@@ -144,7 +121,7 @@ bool ReplaySnapshots::WakeNearest(const Wake& wake) {
     for (Parked& p : _parked) {
         if (p.step != at || p.command < 0) continue;
         const WireWake w{wake.target, wake.speed, wake.paused ? 1 : 0};
-        return WriteAll(p.command, &w, sizeof w);
+        return engine::PipeIo::WriteAll(p.command, &w, sizeof w);
     }
     return false;
 }
@@ -153,7 +130,7 @@ void ReplaySnapshots::Send(Message message) const {
     if (_up[1] < 0) return;
     message.from = ::getpid();
     static_assert(sizeof(Message) <= PIPE_BUF, "a message must reach the keeper whole");
-    WriteAll(_up[1], &message, sizeof message);
+    engine::PipeIo::WriteAll(_up[1], &message, sizeof message);
 }
 
 bool ReplaySnapshots::Receive(Message& message, int timeoutMs) const {
@@ -164,7 +141,7 @@ bool ReplaySnapshots::Receive(Message& message, int timeoutMs) const {
         rc = ::poll(&p, 1, timeoutMs);
     } while (rc < 0 && errno == EINTR);
     if (rc <= 0 || !(p.revents & POLLIN)) return false;
-    return ReadAll(_up[0], &message, sizeof message);
+    return engine::PipeIo::ReadAll(_up[0], &message, sizeof message);
 }
 
 std::size_t ReplaySnapshots::ProportionalBytes(int pid) {
