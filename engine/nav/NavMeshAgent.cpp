@@ -111,7 +111,7 @@ void NavMeshAgent::ResetPath() {
         std::replace(w->requests.begin(), w->requests.end(), this, static_cast<NavMeshAgent*>(nullptr));
         _requestPending = false;
     }
-    if (w->crowd && _crowdIndex >= 0) w->crowd->resetMoveTarget(_crowdIndex);
+    if (w->crowd && _crowdIndex >= 0) w->crowd->ResetMoveTarget(_crowdIndex);
 }
 
 bool NavMeshAgent::isOnNavMesh() const {

@@ -11,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
+#include "engine/core/WorkerPool.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshObstacle.h"
 #include "engine/nav/NavigationWorld_impl.h"
@@ -55,19 +56,17 @@ namespace {
 const Vector3 kReach(2.0f, 4.0f, 2.0f);
 
 // Adaptive sampling per quality, cheapest first (Detour's own presets).
-void SetAvoidancePresets(dtCrowd& crowd) {
+void SetAvoidancePresets(detail::Crowd& crowd) {
     struct Preset {
         unsigned char divs, rings, depth;
     };
     const Preset presets[] = {{5, 2, 1}, {5, 2, 2}, {7, 2, 3}, {7, 3, 3}};
     for (int i = 0; i < 4; ++i) {
-        dtObstacleAvoidanceParams p;
-        std::memcpy(&p, crowd.getObstacleAvoidanceParams(0), sizeof(p));
+        dtObstacleAvoidanceParams& p = crowd.avoidanceParams(i);
         p.velBias = 0.5f;
         p.adaptiveDivs = presets[i].divs;
         p.adaptiveRings = presets[i].rings;
         p.adaptiveDepth = presets[i].depth;
-        crowd.setObstacleAvoidanceParams(i, &p);
     }
 }
 
@@ -159,11 +158,11 @@ dtPolyRef NavigationWorld::Impl::Nearest(const Vector3& p, const Vector3& halfEx
 
 const dtCrowdAgent* NavigationWorld::Impl::CrowdAgent(const NavMeshAgent* a) const {
     if (!crowd || a->_crowdIndex < 0) return nullptr;
-    return crowd->getAgent(a->_crowdIndex);
+    return crowd->agent(a->_crowdIndex);
 }
 dtCrowdAgent* NavigationWorld::Impl::EditableAgent(const NavMeshAgent* a) {
     if (!crowd || a->_crowdIndex < 0) return nullptr;
-    return crowd->getEditableAgent(a->_crowdIndex);
+    return crowd->editableAgent(a->_crowdIndex);
 }
 
 void NavigationWorld::Impl::RebuildCrowd(int capacity, float radius) {
@@ -175,9 +174,9 @@ void NavigationWorld::Impl::RebuildCrowd(int capacity, float radius) {
                    : agents[i]->transform()->position() - Vector3(0, agents[i]->baseOffset(), 0);
         agents[i]->_crowdIndex = -1;
     }
-    crowd.reset(dtAllocCrowd());
+    crowd = std::make_unique<detail::Crowd>();
     // The proximity grid is sized from the largest agent radius, so it must be the real one.
-    if (!crowd || !crowd->init(capacity, radius, data->mesh.get())) {
+    if (!crowd->Init(capacity, radius, data->mesh.get())) {
         Log::Error("NavigationWorld: could not set up a crowd of ", capacity, " agents");
         crowd.reset();
         return;
@@ -185,7 +184,7 @@ void NavigationWorld::Impl::RebuildCrowd(int capacity, float radius) {
     crowdCapacity = capacity;
     crowdRadius = radius;
     SetAvoidancePresets(*crowd);
-    crowd->getEditableFilter(0)->setIncludeFlags(detail::kWalkFlag);
+    crowd->filter().setIncludeFlags(detail::kWalkFlag);
     for (std::size_t i = 0; i < agents.size(); ++i) {
         NavMeshAgent* a = agents[i];
         if (PlaceAgent(a, at[i]) && a->_hasDestination) QueueRequest(a);
@@ -208,7 +207,7 @@ bool NavigationWorld::Impl::PlaceAgent(NavMeshAgent* a, const Vector3& position)
         return a->_crowdIndex >= 0;  // RebuildCrowd placed it with everyone else
     }
     const dtCrowdAgentParams p = ParamsFor(*a);
-    const int idx = crowd->addAgent(Ptr(on), &p);
+    const int idx = crowd->AddAgent(Ptr(on), p);
     if (idx < 0) {
         Log::Error("NavMeshAgent on '", a->name(), "': the crowd refused the agent");
         return false;
@@ -225,7 +224,7 @@ bool NavigationWorld::Impl::PlaceAgent(NavMeshAgent* a, const Vector3& position)
 }
 
 void NavigationWorld::Impl::TakeOutOfCrowd(NavMeshAgent* a) {
-    if (crowd && a->_crowdIndex >= 0) crowd->removeAgent(a->_crowdIndex);
+    if (crowd && a->_crowdIndex >= 0) crowd->RemoveAgent(a->_crowdIndex);
     a->_crowdIndex = -1;
     if (a->_requestPending) {
         std::replace(requests.begin(), requests.end(), a, static_cast<NavMeshAgent*>(nullptr));
@@ -258,7 +257,7 @@ void NavigationWorld::Impl::PushParams(NavMeshAgent* a) {
         return;
     }
     const dtCrowdAgentParams p = ParamsFor(*a);
-    crowd->updateAgentParameters(a->_crowdIndex, &p);
+    crowd->SetParams(a->_crowdIndex, p);
 }
 
 void NavigationWorld::Impl::QueueRequest(NavMeshAgent* a) {
@@ -277,13 +276,13 @@ void NavigationWorld::Impl::HandOutRequests() {
             a->_requestPending = false;
             continue;
         }
-        dtCrowdAgent* ag = crowd->getEditableAgent(a->_crowdIndex);
+        dtCrowdAgent* ag = crowd->editableAgent(a->_crowdIndex);
         const Vector3 target = a->_destination;
         const Vector3 here = ToVec(ag->npos);
         const float stop = std::max(a->stoppingDistance(), cs.arriveEpsilon);
         if (Vector3::Distance(here, target) <= stop) {
             // Already there: no search, the agent just stays.
-            crowd->resetMoveTarget(a->_crowdIndex);
+            crowd->ResetMoveTarget(a->_crowdIndex);
             a->_arrived = true;
             a->_requestedTarget = target;
             a->_requestPending = false;
@@ -309,7 +308,7 @@ void NavigationWorld::Impl::HandOutRequests() {
         const dtPolyRef ref = Nearest(target, kReach, &on);
         a->_requestPending = false;
         if (!ref) continue;
-        crowd->requestMoveTarget(a->_crowdIndex, ref, Ptr(on));
+        crowd->RequestMoveTarget(a->_crowdIndex, ref, Ptr(on));
         a->_requestedTarget = on;
         a->_arrived = false;
     }
@@ -496,7 +495,7 @@ void NavigationWorld::Impl::WriteBack(float dt) {
         }
         if (a->_hasDestination && !a->_arrived && ag->targetState == DT_CROWDAGENT_TARGET_VALID) {
             if (EndInSight(ag) && Remaining(a, ag) <= std::max(a->stoppingDistance(), cs.arriveEpsilon)) {
-                crowd->resetMoveTarget(a->_crowdIndex);
+                crowd->ResetMoveTarget(a->_crowdIndex);
                 a->_arrived = true;
             }
         }
@@ -552,7 +551,7 @@ void NavigationWorld::Impl::Update(float dt) {
         else
             ag->params.updateFlags &= static_cast<unsigned char>(~DT_CROWD_OPTIMIZE_VIS);
     }
-    crowd->update(dt, nullptr);
+    crowd->Update(dt, owner.crowdSettings().workerThreads ? &WorkerPool::Shared() : nullptr);
     WriteBack(dt);
 }
 

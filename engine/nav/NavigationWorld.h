@@ -7,7 +7,8 @@
 // Crowd cost is kept down the ways Detour offers: avoidance sampling matched to each agent's
 // quality, avoidance re-planned for only part of the crowd each frame (every agent still moves
 // every frame), new paths handed to the crowd at a bounded rate, and the crowd's proximity grid
-// sized to the largest agent.
+// sized to the largest agent. A large crowd's per-agent work runs on worker threads
+// (detail::Crowd), with the same result as on one.
 #include <cstdint>
 #include <memory>
 
@@ -34,6 +35,9 @@ struct CrowdSettings {
     float retargetFraction = 0.0f;
     // Agents whose remaining distance is below this stop when no stopping distance is set.
     float arriveEpsilon = 0.05f;
+    // A large crowd spreads its per-agent work over the process's worker threads. Every
+    // agent ends up in the same place either way; off, everything runs on the main thread.
+    bool workerThreads = true;
 };
 
 class NavigationWorld final : public EngineSystem {

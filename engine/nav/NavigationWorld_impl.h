@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/math/Vector3.h"
+#include "engine/nav/Crowd_impl.h"
 #include "engine/nav/NavMeshBuildSettings.h"
 #include "engine/nav/NavigationWorld.h"
 
@@ -42,7 +43,6 @@ struct NavMeshDeleter {
     void operator()(dtNavMesh* p) const { dtFreeNavMesh(p); }
     void operator()(dtTileCache* p) const { dtFreeTileCache(p); }
     void operator()(dtNavMeshQuery* p) const { dtFreeNavMeshQuery(p); }
-    void operator()(dtCrowd* p) const { dtFreeCrowd(p); }
 };
 
 // One built mesh: what NavMeshBuilder hands to the world.
@@ -73,7 +73,7 @@ struct NavigationWorld::Impl {
 
     NavigationWorld& owner;
     std::unique_ptr<detail::NavData> data;
-    std::unique_ptr<dtCrowd, detail::NavMeshDeleter> crowd;
+    std::unique_ptr<detail::Crowd> crowd;
     int crowdCapacity = 0;
     float crowdRadius = 0.0f;
     dtQueryFilter filter;

@@ -1,0 +1,68 @@
+#pragma once
+// A few long-lived threads that split a loop over an index range with the calling thread. For
+// engine systems whose per-frame work is many independent items (the crowd's agents): each
+// call hands the range out in chunks, runs chunks on the caller too, and returns when every
+// chunk is done. Game code never runs here; the caller stays the main thread.
+//
+// Each running chunk gets a lane number in [0, lanes()): the caller is lane 0, and no two
+// chunks that run at the same time share a lane, so per-lane scratch (a query object, a
+// buffer) needs no lock. Which chunk runs on which lane changes from run to run: work whose
+// result must not depend on it may only write what belongs to its own items.
+//
+// Between calls the workers spin briefly (a frame's loops follow each other closely), then
+// sleep until the next call. The body must not throw.
+#include <atomic>
+#include <cstdint>
+#include <thread>
+#include <type_traits>
+#include <vector>
+
+namespace engine {
+
+class WorkerPool {
+public:
+    // lanes: threads working on a call, the caller included (1 = everything on the caller).
+    explicit WorkerPool(int lanes);
+    ~WorkerPool();
+    WorkerPool(const WorkerPool&) = delete;
+    WorkerPool& operator=(const WorkerPool&) = delete;
+
+    // The process's pool: as many lanes as cores, at most eight. Started on first use, and
+    // again in a forked child (which has none of its parent's threads).
+    static WorkerPool& Shared();
+
+    int lanes() const { return static_cast<int>(_threads.size()) + 1; }
+
+    // Calls body(begin, end, lane) over [0, count) in chunks of at most `chunk` items and
+    // returns when all have run. Without workers, or for a range of one chunk, the caller
+    // runs the whole range in one call.
+    template <class Body>
+    void ParallelFor(int count, int chunk, Body&& body) {
+        using Plain = std::remove_reference_t<Body>;
+        Run(count, chunk, &Invoke<Plain>, const_cast<void*>(static_cast<const void*>(&body)));
+    }
+
+private:
+    using Call = void (*)(void* body, int begin, int end, int lane);
+    template <class Body>
+    static void Invoke(void* body, int begin, int end, int lane) {
+        (*static_cast<Body*>(body))(begin, end, lane);
+    }
+
+    void Run(int count, int chunk, Call call, void* body);
+    void Work(int lane);
+    void Drain(int lane);
+
+    std::vector<std::thread> _threads;
+    // The job being run; written by the caller before `_epoch` moves on.
+    Call _call = nullptr;
+    void* _body = nullptr;
+    int _count = 0;
+    int _chunk = 1;
+    std::atomic<int> _next{0};
+    std::atomic<int> _busy{0};          // workers still inside the current job
+    std::atomic<std::uint32_t> _epoch{0};  // bumped for each job
+    std::atomic<bool> _stop{false};
+};
+
+}  // namespace engine

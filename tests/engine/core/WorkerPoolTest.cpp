@@ -1,0 +1,71 @@
+// The worker pool: every index of a range is handed out exactly once, on valid lanes, with
+// no two chunks on one lane at the same time, over many calls in a row.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+#include <vector>
+
+#include "engine/core/WorkerPool.h"
+
+namespace engine::test {
+namespace {
+
+TEST(WorkerPoolTest, HandsOutEveryIndexOnceOnLanesOfItsOwn) {
+    struct Row {
+        int lanes, count, chunk;
+        const char* what;
+    };
+    const Row rows[] = {
+        {4, 1000, 7, "uneven chunks"},
+        {4, 3, 32, "a range of one chunk: the caller alone"},
+        {1, 500, 16, "no workers: the caller alone"},
+        {8, 64, 1, "chunks of one, more lanes than cores may have"},
+        {3, 0, 8, "an empty range"},
+    };
+    for (const Row& r : rows) {
+        WorkerPool pool(r.lanes);
+        ASSERT_EQ(pool.lanes(), r.lanes) << r.what;
+        for (int round = 0; round < 50; ++round) {
+            std::vector<std::atomic<int>> hits(static_cast<std::size_t>(r.count));
+            std::vector<std::atomic<int>> inLane(static_cast<std::size_t>(r.lanes));
+            std::atomic<int> badLane{0}, sharedLane{0}, offCaller{0};
+            const auto caller = std::this_thread::get_id();
+            pool.ParallelFor(r.count, r.chunk, [&](int begin, int end, int lane) {
+                if (lane < 0 || lane >= r.lanes) {
+                    ++badLane;
+                    return;
+                }
+                if (inLane[static_cast<std::size_t>(lane)].fetch_add(1) != 0) ++sharedLane;
+                if ((lane == 0) != (std::this_thread::get_id() == caller)) ++offCaller;
+                if (r.lanes > 1) {
+                    EXPECT_LE(end - begin, r.chunk);
+                }
+                for (int i = begin; i < end; ++i) ++hits[static_cast<std::size_t>(i)];
+                inLane[static_cast<std::size_t>(lane)].fetch_sub(1);
+            });
+            ASSERT_EQ(badLane.load(), 0) << r.what;
+            ASSERT_EQ(sharedLane.load(), 0) << r.what;
+            ASSERT_EQ(offCaller.load(), 0) << r.what << ": lane 0 is the caller, and only it";
+            for (int i = 0; i < r.count; ++i)
+                ASSERT_EQ(hits[static_cast<std::size_t>(i)].load(), 1) << r.what << ", index " << i;
+        }
+    }
+}
+
+TEST(WorkerPoolTest, WorkersReallyShareTheWork) {
+    // Each chunk waits until another lane has started one: with one thread doing everything,
+    // that would never happen and the loop would give up.
+    WorkerPool pool(2);
+    std::atomic<int> lanesSeen{0};
+    std::atomic<bool> sawOther{false};
+    pool.ParallelFor(2, 1, [&](int, int, int lane) {
+        lanesSeen.fetch_or(1 << lane);
+        for (int spin = 0; spin < 200000000 && lanesSeen.load() != 3; ++spin) std::this_thread::yield();
+        if (lanesSeen.load() == 3) sawOther = true;
+    });
+    EXPECT_TRUE(sawOther.load());
+}
+
+}  // namespace
+}  // namespace engine::test
