@@ -58,7 +58,7 @@ WorkerPool& WorkerPool::Shared() {
     static pid_t owner = 0;
     if (!pool || owner != getpid()) {
         const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-        pool = new WorkerPool(std::min(cores, 8));
+        pool = new WorkerPool(std::min(cores, 16));
         owner = getpid();
     }
     return *pool;

@@ -27,7 +27,7 @@ public:
     WorkerPool(const WorkerPool&) = delete;
     WorkerPool& operator=(const WorkerPool&) = delete;
 
-    // The process's pool: as many lanes as cores, at most eight. Started on first use, and
+    // The process's pool: as many lanes as cores, at most sixteen. Started on first use, and
     // again in a forked child (which has none of its parent's threads).
     static WorkerPool& Shared();
 

@@ -31,9 +31,10 @@ using engine::Vector3;
 
 namespace {
 
-double ThreadCpuSeconds() {
+// The whole process: a large crowd's work runs on worker threads as well.
+double ProcessCpuSeconds() {
     timespec t{};
-    if (clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t) != 0) return 0.0;
+    if (clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t) != 0) return 0.0;
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
@@ -248,7 +249,7 @@ bool BattleSimulator::Run(const SimulationSettings& s, SimulationResult& result,
     }
 
     const auto fightStarted = std::chrono::steady_clock::now();
-    const double cpuStarted = ThreadCpuSeconds();
+    const double cpuStarted = ProcessCpuSeconds();
     result.setupSeconds = std::chrono::duration<double>(fightStarted - setupStarted).count();
     const double start = engine::Time::timeAsDouble();
     bool decided = false;
@@ -264,7 +265,7 @@ bool BattleSimulator::Run(const SimulationSettings& s, SimulationResult& result,
     }
     result.wallSeconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - fightStarted).count();
-    result.cpuSeconds = ThreadCpuSeconds() - cpuStarted;
+    result.cpuSeconds = ProcessCpuSeconds() - cpuStarted;
     result.simulatedSeconds = engine::Time::timeAsDouble() - start;
     if (decided) {
         result.winner = bc->firstLosingTeam == 0 ? 1 : 0;
