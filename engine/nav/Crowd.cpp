@@ -242,7 +242,7 @@ void Crowd::Update(float dt, WorkerPool* pool) {
         pool = nullptr;
 
     ForEachActive(pool, [&](dtCrowdAgent& ag, int, Lane& lane) { CheckPath(ag, lane, dt); });
-    HandOutPaths();
+    HandOutPaths(pool);
     FillGrid();
     ForEachActive(pool, [&](dtCrowdAgent& ag, int index, Lane& lane) { Sense(ag, index, lane); });
     ForEachActive(pool, [&](dtCrowdAgent& ag, int index, Lane& lane) { Plan(ag, index, lane, dt); });
@@ -305,16 +305,27 @@ void Crowd::CheckPath(dtCrowdAgent& ag, Lane& lane, float dt) {
     if (replan && ag.targetState != DT_CROWDAGENT_TARGET_NONE) RequestReplan(ag);
 }
 
-void Crowd::HandOutPaths() {
+void Crowd::HandOutPaths(WorkerPool* pool) {
+    // The quick searches for new targets read the mesh and write only their own agent: they
+    // run on the lanes when there are a few of them.
+    int asking = 0;
+    for (const int index : _active) {
+        const dtCrowdAgent& ag = _agents[static_cast<std::size_t>(index)];
+        if (ag.state != DT_CROWDAGENT_STATE_INVALID && ag.targetState == DT_CROWDAGENT_TARGET_REQUESTING) ++asking;
+    }
+    if (asking > 0)
+        ForEachActive(asking >= kChunk ? pool : nullptr, [&](dtCrowdAgent& ag, int, Lane& lane) {
+            if (ag.state != DT_CROWDAGENT_STATE_INVALID && ag.targetState == DT_CROWDAGENT_TARGET_REQUESTING)
+                StartPath(ag, lane);
+        });
     // At most kQueueAdmissions agents a frame join the path queue, those waiting longest
     // since their last path first.
     dtCrowdAgent* admitted[kQueueAdmissions];
     int nadmitted = 0;
     for (const int index : _active) {
         dtCrowdAgent& ag = _agents[static_cast<std::size_t>(index)];
-        if (ag.state == DT_CROWDAGENT_STATE_INVALID || !Following(ag)) continue;
-        if (ag.targetState == DT_CROWDAGENT_TARGET_REQUESTING) StartPath(ag);
-        if (ag.targetState != DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE) continue;
+        if (ag.state == DT_CROWDAGENT_STATE_INVALID || ag.targetState != DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE)
+            continue;
         const float waited = ag.targetReplanTime;
         int at = nadmitted;
         if (nadmitted == 0 || waited <= admitted[nadmitted - 1]->targetReplanTime) {
@@ -344,8 +355,8 @@ void Crowd::HandOutPaths() {
 
 // A few steps of search towards a new target: near targets are found at once and the agent
 // sets off towards far ones while the path queue finishes the search.
-void Crowd::StartPath(dtCrowdAgent& ag) {
-    dtNavMeshQuery* q = _lanes[0]->query.get();
+void Crowd::StartPath(dtCrowdAgent& ag, Lane& lane) {
+    dtNavMeshQuery* q = lane.query.get();
     const dtPolyRef* path = ag.corridor.getPath();
     const int npath = ag.corridor.getPathCount();
     dtPolyRef found[kQuickPath];

@@ -12,9 +12,9 @@
 //
 //   1. path check (threads): an agent whose polygon was carved away is put back on the mesh,
 //      a lost target too, and an agent whose corridor changed ahead searches again;
-//   2. path requests (caller): a new destination gets a quick search of a few steps, then the
-//      path queue finishes the longer ones (eight agents join it a frame, those waiting
-//      longest first; it runs a few iterations a frame);
+//   2. path requests: a new destination gets a quick search of a few steps (threads), then
+//      the path queue finishes the longer ones (caller: eight agents join it a frame, those
+//      waiting longest first; it runs a hundred search steps a frame);
 //   3. proximity grid (caller);
 //   4. senses (threads): walls near the agent, up to six nearest neighbours, the next
 //      corners, the path shortcut by line of sight, the desired velocity with separation;
@@ -95,8 +95,8 @@ private:
     void ForEachActive(WorkerPool* pool, Stage&& stage);
 
     void CheckPath(dtCrowdAgent& ag, Lane& lane, float dt);
-    void HandOutPaths();
-    void StartPath(dtCrowdAgent& ag);
+    void HandOutPaths(WorkerPool* pool);
+    void StartPath(dtCrowdAgent& ag, Lane& lane);
     void FinishPath(dtCrowdAgent& ag);
     void FillGrid();
     void Sense(dtCrowdAgent& ag, int index, Lane& lane);
