@@ -1,6 +1,7 @@
 // One crowd update of 200, 1,000 and 2,000 agents in two teams chasing random enemies on a
-// 100 x 100 field with obstacles: through our NavMeshAgents (NavigationWorld::UpdateCrowd) and
-// through a bare DetourCrowd with its default settings on the same mesh, driven the same way.
+// 100 x 100 field with obstacles: through our NavMeshAgents (NavigationWorld::UpdateCrowd, our
+// crowd on worker threads or on one) and through a bare DetourCrowd with its default settings
+// on the same mesh, driven the same way.
 //
 // A third argument of 1 scales the field with the crowd (100 x 100 at 1,000 agents) so the
 // density stays the same: that separates our per-agent cost from the effect of crowding.
@@ -81,6 +82,7 @@ void BM_OurCrowd(benchmark::State& state) {
     Field field(n, SideFor(state));
     CrowdSettings settings;
     settings.avoidanceInterval = static_cast<int>(state.range(1));
+    settings.workerThreads = state.range(3) != 0;
     NavigationWorld::Current().setCrowdSettings(settings);
     std::vector<NavMeshAgent*> agents;
     std::vector<int> enemy;
@@ -264,16 +266,21 @@ BENCHMARK(BM_BareDetourCrowd)
     ->Args({2000, 0, 1})
     ->Iterations(300)
     ->Unit(benchmark::kMillisecond);
-// Second argument: frames between an agent's avoidance re-plans (2 is the default; 1 shows what
-// the lower rate saves).
+// Arguments: agents, frames between an agent's avoidance re-plans (2 is the default; 1 shows what
+// the lower rate saves), constant density, worker threads (1: a crowd of 128 or more spreads its
+// stages over the shared pool, as in the game; 0: all on the calling thread). Wall time, since
+// the work is on several threads.
 BENCHMARK(BM_OurCrowd)
-    ->Args({200, 2, 0})
-    ->Args({1000, 2, 0})
-    ->Args({2000, 2, 0})
-    ->Args({1000, 1, 0})
-    ->Args({200, 2, 1})
-    ->Args({2000, 2, 1})
+    ->Args({200, 2, 0, 1})
+    ->Args({1000, 2, 0, 1})
+    ->Args({2000, 2, 0, 1})
+    ->Args({1000, 2, 0, 0})
+    ->Args({2000, 2, 0, 0})
+    ->Args({1000, 1, 0, 1})
+    ->Args({200, 2, 1, 1})
+    ->Args({2000, 2, 1, 1})
     ->Iterations(300)
+    ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 
 // Arguments: agents, crowds, constant density, one thread per crowd (0: all on one thread, which

@@ -54,8 +54,10 @@ WorkerPool& WorkerPool::Shared() {
     // Never destroyed: workers asleep at exit are simply ended with the process. A forked
     // child gets a pool of its own; the parent's object is left alone, its threads are not
     // in this process.
+    static std::mutex guard;
     static WorkerPool* pool = nullptr;
     static pid_t owner = 0;
+    const std::lock_guard<std::mutex> lock(guard);
     if (!pool || owner != getpid()) {
         const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
         pool = new WorkerPool(std::min(cores, 16));
@@ -71,6 +73,7 @@ void WorkerPool::Run(int count, int chunk, Call call, void* body) {
         call(body, 0, count, 0);
         return;
     }
+    const std::lock_guard<std::mutex> turn(_turn);
     _call = call;
     _body = body;
     _count = count;

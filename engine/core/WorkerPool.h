@@ -13,6 +13,7 @@
 // sleep until the next call. The body must not throw.
 #include <atomic>
 #include <cstdint>
+#include <mutex>
 #include <thread>
 #include <type_traits>
 #include <vector>
@@ -35,7 +36,7 @@ public:
 
     // Calls body(begin, end, lane) over [0, count) in chunks of at most `chunk` items and
     // returns when all have run. Without workers, or for a range of one chunk, the caller
-    // runs the whole range in one call.
+    // runs the whole range in one call. Calls from several threads at once take turns.
     template <class Body>
     void ParallelFor(int count, int chunk, Body&& body) {
         using Plain = std::remove_reference_t<Body>;
@@ -54,6 +55,7 @@ private:
     void Drain(int lane);
 
     std::vector<std::thread> _threads;
+    std::mutex _turn;  // one job at a time
     // The job being run; written by the caller before `_epoch` moves on.
     Call _call = nullptr;
     void* _body = nullptr;

@@ -67,5 +67,27 @@ TEST(WorkerPoolTest, WorkersReallyShareTheWork) {
     EXPECT_TRUE(sawOther.load());
 }
 
+TEST(WorkerPoolTest, CallersOnSeveralThreadsTakeTurns) {
+    // Two runtimes on two threads may share the process's pool: each call still covers its
+    // own range exactly once.
+    WorkerPool pool(4);
+    auto caller = [&pool](int count, bool* ok) {
+        for (int round = 0; round < 200; ++round) {
+            std::vector<std::atomic<int>> hits(static_cast<std::size_t>(count));
+            pool.ParallelFor(count, 5, [&](int begin, int end, int) {
+                for (int i = begin; i < end; ++i) ++hits[static_cast<std::size_t>(i)];
+            });
+            for (const std::atomic<int>& h : hits)
+                if (h.load() != 1) *ok = false;
+        }
+    };
+    bool okA = true, okB = true;
+    std::thread a(caller, 300, &okA), b(caller, 170, &okB);
+    a.join();
+    b.join();
+    EXPECT_TRUE(okA);
+    EXPECT_TRUE(okB);
+}
+
 }  // namespace
 }  // namespace engine::test
