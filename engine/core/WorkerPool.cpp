@@ -56,9 +56,11 @@ WorkerPool& WorkerPool::Shared() {
     // in this process.
     static std::mutex guard;
     static WorkerPool* pool = nullptr;
+    static std::vector<WorkerPool*> parents;  // kept reachable: their memory is a copy of the parent's
     static pid_t owner = 0;
     const std::lock_guard<std::mutex> lock(guard);
     if (!pool || owner != getpid()) {
+        if (pool) parents.push_back(pool);
         const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
         pool = new WorkerPool(std::min(cores, 16));
         owner = getpid();

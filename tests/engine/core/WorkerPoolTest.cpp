@@ -2,6 +2,9 @@
 // no two chunks on one lane at the same time, over many calls in a row.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <thread>
 #include <vector>
@@ -87,6 +90,30 @@ TEST(WorkerPoolTest, CallersOnSeveralThreadsTakeTurns) {
     b.join();
     EXPECT_TRUE(okA);
     EXPECT_TRUE(okB);
+}
+
+TEST(WorkerPoolTest, AForkedChildGetsAPoolOfItsOwn) {
+    // A child has none of its parent's threads: a job on the parent's pool would wait for them
+    // for ever. The replay viewer's parked copies are such children.
+    auto sum = [](int count) {
+        std::atomic<long> total{0};
+        WorkerPool::Shared().ParallelFor(count, 4, [&](int begin, int end, int) {
+            for (int i = begin; i < end; ++i) total += i;
+        });
+        return total.load();
+    };
+    ASSERT_EQ(sum(1000), 499500L);  // the parent's pool has started its threads
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        alarm(20);  // a hang ends the child instead of the test run
+        _exit(sum(1000) == 499500L && sum(77) == 2926L ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "the child was ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(sum(500), 124750L);  // and the parent's still works
 }
 
 }  // namespace
