@@ -95,6 +95,8 @@ Crowd::~Crowd() = default;
 bool Crowd::Init(int capacity, float maxAgentRadius, dtNavMesh* mesh) {
     if (capacity <= 0 || capacity > 0xffff || !mesh) return false;
     _capacity = 0;
+    _firstFree = 0;
+    _activeCount = 0;
     _lanes.clear();
     _mesh = mesh;
     dtVset(_reach, maxAgentRadius * 2.0f, maxAgentRadius * 1.5f, maxAgentRadius * 2.0f);
@@ -143,13 +145,16 @@ dtObstacleAvoidanceParams& Crowd::avoidanceParams(int type) {
 }
 
 int Crowd::AddAgent(const float* position, const dtCrowdAgentParams& params) {
+    // The first free slot: slots are worked through in order, so which one an agent gets
+    // decides when it moves. Every slot below _firstFree is taken.
     int index = -1;
-    for (int i = 0; i < _capacity; ++i) {
+    for (int i = _firstFree; i < _capacity; ++i) {
         if (!_agents[static_cast<std::size_t>(i)].active) {
             index = i;
             break;
         }
     }
+    _firstFree = index < 0 ? _capacity : index + 1;
     if (index < 0) return -1;
     dtCrowdAgent& ag = _agents[static_cast<std::size_t>(index)];
     float nearest[3];
@@ -175,11 +180,15 @@ int Crowd::AddAgent(const float* position, const dtCrowdAgentParams& params) {
     ag.state = ref ? DT_CROWDAGENT_STATE_WALKING : DT_CROWDAGENT_STATE_INVALID;
     ResetMoveTarget(index);
     ag.active = true;
+    ++_activeCount;
     return index;
 }
 
 void Crowd::RemoveAgent(int index) {
-    if (index >= 0 && index < _capacity) _agents[static_cast<std::size_t>(index)].active = false;
+    if (index < 0 || index >= _capacity || !_agents[static_cast<std::size_t>(index)].active) return;
+    _agents[static_cast<std::size_t>(index)].active = false;
+    _firstFree = std::min(_firstFree, index);
+    --_activeCount;
 }
 
 void Crowd::SetParams(int index, const dtCrowdAgentParams& params) {

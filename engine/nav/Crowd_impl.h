@@ -58,6 +58,8 @@ public:
     bool Init(int capacity, float maxAgentRadius, dtNavMesh* mesh);
 
     int capacity() const { return _capacity; }
+    // Agents in the crowd now.
+    int activeCount() const { return _activeCount; }
     // The polygons agents walk on; set before agents are added.
     dtQueryFilter& filter() { return _filter; }
     // Velocity sampling settings per avoidance type (dtCrowdAgentParams::obstacleAvoidanceType).
@@ -106,6 +108,8 @@ private:
     void Resolve(dtCrowdAgent& ag, int index, Lane& lane, int round);
 
     int _capacity = 0;
+    int _activeCount = 0;
+    int _firstFree = 0;  // no free slot below this one
     float _reach[3] = {0, 0, 0};
     std::unique_ptr<dtCrowdAgent[]> _agents;
     std::vector<int> _active;  // active slots, in slot order, for this frame

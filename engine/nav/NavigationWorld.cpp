@@ -198,9 +198,7 @@ bool NavigationWorld::Impl::PlaceAgent(NavMeshAgent* a, const Vector3& position)
         Log::Warning("NavMeshAgent on '", a->name(), "': no navigation mesh near ", position);
         return false;
     }
-    int active = 0;
-    for (NavMeshAgent* other : agents)
-        if (other->_crowdIndex >= 0) ++active;
+    const int active = crowd->activeCount();
     if (a->radius() > crowdRadius || active >= crowdCapacity) {
         a->_crowdIndex = -1;
         RebuildCrowd(NextCapacity(active + 1), std::max(crowdRadius, a->radius()));

@@ -177,6 +177,30 @@ TEST_F(CrowdTest, MovesEveryAgentTheWayABareDetourCrowdDoes) {
     }
 }
 
+TEST_F(CrowdTest, ANewAgentTakesTheFirstFreeSlot) {
+    // The slot decides when an agent moves in each stage, so a freed slot is taken again
+    // lowest first, as the bare crowd does, and the count follows.
+    detail::Crowd c;
+    ASSERT_TRUE(c.Init(6, 0.5f, mesh));
+    c.filter().setIncludeFlags(detail::kWalkFlag);
+    const dtCrowdAgentParams p = Params(0);
+    const float at[3] = {-6, 0, 0};
+    for (int i = 0; i < 6; ++i) ASSERT_EQ(c.AddAgent(at, p), i);
+    EXPECT_EQ(c.AddAgent(at, p), -1) << "full";
+    c.RemoveAgent(3);
+    c.RemoveAgent(1);
+    c.RemoveAgent(1);  // twice: counted once
+    EXPECT_EQ(c.activeCount(), 4);
+    EXPECT_EQ(c.AddAgent(at, p), 1);
+    EXPECT_EQ(c.AddAgent(at, p), 3);
+    EXPECT_EQ(c.AddAgent(at, p), -1);
+    c.RemoveAgent(5);
+    c.RemoveAgent(0);
+    EXPECT_EQ(c.AddAgent(at, p), 0);
+    EXPECT_EQ(c.AddAgent(at, p), 5);
+    EXPECT_EQ(c.activeCount(), 6);
+}
+
 TEST_F(CrowdTest, ThreadsChangeNothing) {
     // Above the size where stages go to threads: a crowd on four lanes ends bit for bit where
     // the same crowd on the caller alone ends.
