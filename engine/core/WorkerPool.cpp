@@ -17,6 +17,8 @@ constexpr auto kSpin = std::chrono::microseconds(100);
 inline void Relax() {
 #if defined(__x86_64__) || defined(__i386__)
     __builtin_ia32_pause();
+#elif defined(__aarch64__) || defined(__arm__)
+    asm volatile("yield");
 #endif
 }
 

@@ -123,8 +123,9 @@ bool Crowd::Init(int capacity, float maxAgentRadius, dtNavMesh* mesh) {
     _nextVel.assign(static_cast<std::size_t>(capacity), Vec{});
     for (std::vector<Vec>& p : _pos) p.assign(static_cast<std::size_t>(capacity), Vec{});
     _active.reserve(static_cast<std::size_t>(capacity));
-    _capacity = capacity;
-    return EnsureLanes(1);
+    if (!EnsureLanes(1)) return false;
+    _capacity = capacity;  // only a crowd set up in full takes agents
+    return true;
 }
 
 bool Crowd::EnsureLanes(int lanes) {
