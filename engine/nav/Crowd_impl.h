@@ -23,8 +23,12 @@
 //   6. four rounds of pushing overlapping agents apart (threads); the last one moves each
 //      agent's corridor along the mesh to where it ended up.
 //
-// Agents are dtCrowdAgent records. Off-mesh links, topology optimisation and velocity
-// targets are not used by the engine and not handled (the meshes have no off-mesh links).
+// Each stage does what dtCrowd::update does at that point, with the same arithmetic and the
+// same orders (slots, neighbours at equal distances, the path queue's admissions), so agents
+// move bit for bit as with a bare dtCrowd; CrowdTest compares the two frame by frame, and the
+// pinned battles depend on it. Agents are dtCrowdAgent records. Off-mesh links, topology
+// optimisation and velocity targets are not used by the engine and not handled (the meshes
+// have no off-mesh links).
 #include <DetourCrowd.h>
 #include <DetourNavMesh.h>
 #include <DetourNavMeshQuery.h>
