@@ -78,16 +78,9 @@ float DistanceToGoal(const dtCrowdAgent& ag, float range) {
 
 // Scratch of one thread: a query with its own node pool, and a velocity sampler.
 struct Crowd::Lane {
-    std::unique_ptr<dtNavMeshQuery, QueryDeleter> query;
-    struct AvoidDeleter {
-        void operator()(dtObstacleAvoidanceQuery* q) const { dtFreeObstacleAvoidanceQuery(q); }
-    };
-    std::unique_ptr<dtObstacleAvoidanceQuery, AvoidDeleter> avoid;
+    std::unique_ptr<dtNavMeshQuery, DetourDeleter> query;
+    std::unique_ptr<dtObstacleAvoidanceQuery, DetourDeleter> avoid;
 };
-
-void Crowd::QueryDeleter::operator()(dtNavMeshQuery* q) const {
-    dtFreeNavMeshQuery(q);
-}
 
 Crowd::Crowd() = default;
 Crowd::~Crowd() = default;
@@ -173,13 +166,12 @@ int Crowd::AddAgent(const float* position, const dtCrowdAgentParams& params) {
     ag.targetReplanTime = 0;
     ag.nneis = 0;
     ag.ncorners = 0;
-    dtVset(ag.dvel, 0, 0, 0);
     dtVset(ag.nvel, 0, 0, 0);
     dtVset(ag.vel, 0, 0, 0);
     dtVcopy(ag.npos, nearest);
     ag.desiredSpeed = 0;
     ag.state = ref ? DT_CROWDAGENT_STATE_WALKING : DT_CROWDAGENT_STATE_INVALID;
-    ResetMoveTarget(index);
+    ResetMoveTarget(index);  // no target, no wish to move (dvel)
     ag.active = true;
     ++_activeCount;
     return index;
@@ -318,15 +310,14 @@ void Crowd::CheckPath(dtCrowdAgent& ag, Lane& lane, float dt) {
 void Crowd::HandOutPaths(WorkerPool* pool) {
     // The quick searches for new targets read the mesh and write only their own agent: they
     // run on the lanes when there are a few of them.
-    int asking = 0;
-    for (const int index : _active) {
-        const dtCrowdAgent& ag = _agents[static_cast<std::size_t>(index)];
-        if (ag.state != DT_CROWDAGENT_STATE_INVALID && ag.targetState == DT_CROWDAGENT_TARGET_REQUESTING) ++asking;
-    }
-    if (asking > 0)
-        ForEachActive(asking >= kChunk ? pool : nullptr, [&](dtCrowdAgent& ag, int, Lane& lane) {
-            if (ag.state != DT_CROWDAGENT_STATE_INVALID && ag.targetState == DT_CROWDAGENT_TARGET_REQUESTING)
-                StartPath(ag, lane);
+    auto asking = [](const dtCrowdAgent& ag) {
+        return ag.state != DT_CROWDAGENT_STATE_INVALID && ag.targetState == DT_CROWDAGENT_TARGET_REQUESTING;
+    };
+    int askers = 0;
+    for (const int index : _active) askers += asking(_agents[static_cast<std::size_t>(index)]) ? 1 : 0;
+    if (askers > 0)
+        ForEachActive(askers >= kChunk ? pool : nullptr, [&](dtCrowdAgent& ag, int, Lane& lane) {
+            if (asking(ag)) StartPath(ag, lane);
         });
     // At most kQueueAdmissions agents a frame join the path queue, those waiting longest
     // since their last path first.

@@ -40,6 +40,8 @@
 #include <memory>
 #include <vector>
 
+#include "engine/nav/DetourDeleter_impl.h"
+
 namespace engine {
 
 class WorkerPool;
@@ -90,9 +92,6 @@ public:
 
 private:
     struct Lane;
-    struct QueryDeleter {
-        void operator()(dtNavMeshQuery* q) const;
-    };
     using Vec = std::array<float, 3>;
 
     void RequestReplan(dtCrowdAgent& ag);
@@ -122,10 +121,7 @@ private:
     dtNavMesh* _mesh = nullptr;
     dtPathQueue _paths;
     std::vector<dtPolyRef> _merged;  // a finished search joined to the corridor walked so far
-    struct GridDeleter {
-        void operator()(dtProximityGrid* g) const { dtFreeProximityGrid(g); }
-    };
-    std::unique_ptr<dtProximityGrid, GridDeleter> _grid;
+    std::unique_ptr<dtProximityGrid, DetourDeleter> _grid;
     std::vector<std::unique_ptr<Lane>> _lanes;  // lane 0 also serves the caller's stages
     // Per slot, for the plan and push rounds: the velocity the plan chose, and the positions
     // the push rounds read and write in turn.

@@ -3,7 +3,6 @@
 #include <Recast.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstring>
@@ -11,11 +10,10 @@
 #include <memory>
 #include <mutex>
 #include <new>
-#include <system_error>
-#include <thread>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/WorkerPool.h"
 #include "engine/core/Runtime.h"
 #include "engine/nav/NavigationWorld_impl.h"
 #include "engine/physics/Collider.h"
@@ -366,18 +364,18 @@ void FreeLayersFrom(std::vector<TileLayers>& tiles, std::size_t t, std::size_t i
 }
 
 // Voxelises every tile (buckets: each tile's triangles, row by row) into tiles, in tile order.
-// Tiles read only the shared input and write only their own slot, so they are built on several
-// threads; the caller hands the layers to the cache in tile order, which keeps the mesh the same
-// as a build on one thread. On failure every layer built is freed and the first failed tile is
-// named.
+// Tiles read only the shared input and write only their own slot, so they are built on the
+// process's worker pool; the caller hands the layers to the cache in tile order, which keeps the
+// mesh the same as a build on one thread. On failure every layer built is freed and the first
+// failed tile is named.
 bool BuildTiles(const rcConfig& cfg, const Geometry& g, const std::vector<std::vector<int>>& buckets, int tw,
                 dtTileCacheCompressor& comp, std::vector<TileLayers>& tiles) {
     const int count = static_cast<int>(buckets.size());
     tiles.assign(buckets.size(), TileLayers{});
     std::vector<unsigned char> built(buckets.size(), 0);
-    std::atomic<int> next{0};
-    const auto work = [&] {
-        for (int i = next.fetch_add(1); i < count; i = next.fetch_add(1)) {
+    // A tile takes a few milliseconds: one at a time per lane.
+    WorkerPool::Shared().ParallelFor(count, 1, [&](int begin, int end, int) {
+        for (int i = begin; i < end; ++i) {
             const auto at = static_cast<std::size_t>(i);
             try {
                 built[at] = BuildTile(cfg, g, buckets[at], i % tw, i / tw, comp, tiles[at]) ? 1 : 0;
@@ -385,20 +383,7 @@ bool BuildTiles(const rcConfig& cfg, const Geometry& g, const std::vector<std::v
                 built[at] = 0;
             }
         }
-    };
-    // A tile takes a few milliseconds: one thread per few tiles, and no more than the cores.
-    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    const int threads = std::clamp(count / 4, 1, static_cast<int>(std::min(cores, 8u)));
-    std::vector<std::thread> pool;
-    for (int t = 1; t < threads; ++t) {
-        try {
-            pool.emplace_back(work);
-        } catch (const std::system_error&) {
-            break;  // fewer threads, same tiles: the ones running pick up the rest
-        }
-    }
-    work();
-    for (std::thread& t : pool) t.join();
+    });
     for (int i = 0; i < count; ++i) {
         if (built[static_cast<std::size_t>(i)]) continue;
         FreeLayersFrom(tiles, 0, 0);

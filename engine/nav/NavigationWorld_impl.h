@@ -12,6 +12,7 @@
 
 #include "engine/math/Vector3.h"
 #include "engine/nav/Crowd_impl.h"
+#include "engine/nav/DetourDeleter_impl.h"
 #include "engine/nav/NavMeshBuildSettings.h"
 #include "engine/nav/NavigationWorld.h"
 
@@ -39,11 +40,6 @@ struct WalkableMeshProcess final : dtTileCacheMeshProcess {
     void process(dtNavMeshCreateParams* params, unsigned char* polyAreas, unsigned short* polyFlags) override;
 };
 
-struct NavMeshDeleter {
-    void operator()(dtNavMesh* p) const { dtFreeNavMesh(p); }
-    void operator()(dtTileCache* p) const { dtFreeTileCache(p); }
-    void operator()(dtNavMeshQuery* p) const { dtFreeNavMeshQuery(p); }
-};
 
 // One built mesh: what NavMeshBuilder hands to the world.
 struct NavData {
@@ -52,9 +48,9 @@ struct NavData {
     std::unique_ptr<dtTileCacheAlloc> alloc = std::make_unique<dtTileCacheAlloc>();
     std::unique_ptr<WalkableMeshProcess> process = std::make_unique<WalkableMeshProcess>();
     // The mesh must outlive the cache and the queries that point at it: declared first.
-    std::unique_ptr<dtNavMesh, NavMeshDeleter> mesh;
-    std::unique_ptr<dtTileCache, NavMeshDeleter> cache;
-    std::unique_ptr<dtNavMeshQuery, NavMeshDeleter> query;
+    std::unique_ptr<dtNavMesh, DetourDeleter> mesh;
+    std::unique_ptr<dtTileCache, DetourDeleter> cache;
+    std::unique_ptr<dtNavMeshQuery, DetourDeleter> query;
     int tilesX = 0, tilesZ = 0;
 };
 

@@ -715,7 +715,6 @@ void PhysicsWorld::Impl::Step(float dt) {
     // and only they are moved by the step: the crowd's kinematic units are not looked at.
     for (BodyState* b : dynamicBodies) {
         if (!b->pending) continue;
-        b->pending = false;
         btRigidBody* body = b->body.get();
         body->applyCentralForce(b->force);
         body->applyTorque(b->torque);
