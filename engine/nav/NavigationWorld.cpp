@@ -467,37 +467,111 @@ float NavigationWorld::Impl::Remaining(const NavMeshAgent* a, const dtCrowdAgent
     return sum;
 }
 
-void NavigationWorld::Impl::WriteBack(float dt) {
-    const CrowdSettings& cs = owner.crowdSettings();
-    for (NavMeshAgent* a : agents) {
-        const dtCrowdAgent* ag = CrowdAgent(a);
-        if (!ag || !ag->active) continue;
-        Transform* t = a->_transform;
-        const Vector3 p = ToVec(ag->npos);
-        const Vector3 v(ag->vel[0], 0.0f, ag->vel[2]);
-        const bool turn = a->updateRotation() && v.sqrMagnitude() > 0.01f;
+detail::WriteBackPlan NavigationWorld::Impl::PlanWriteBack(const NavMeshAgent* a, float dt) const {
+    detail::WriteBackPlan w;
+    const dtCrowdAgent* ag = CrowdAgent(a);
+    if (!ag || !ag->active) return w;
+    w.live = true;
+    const Vector3 v(ag->vel[0], 0.0f, ag->vel[2]);
+    w.turn = a->updateRotation() && v.sqrMagnitude() > 0.01f;
+    if (w.turn) {
         // The turn is read before the move: a transform's world rotation does not depend on
-        // its position. Both at once mark the unit's subtree moved once.
-        const Quaternion turned = turn ? Quaternion::RotateTowards(t->rotation(), Quaternion::LookRotation(v),
-                                                                   a->angularSpeed() * dt)
-                                       : Quaternion::identity();
-        if (a->updatePosition()) {
-            const Vector3 pos = p + Vector3(0, a->baseOffset(), 0);
-            if (turn)
-                t->SetPositionAndRotation(pos, turned);
-            else
-                t->setPosition(pos);
-            a->_lastWritten = pos;
-        } else if (turn) {
-            t->setRotation(turned);
-        }
-        if (a->_hasDestination && !a->_arrived && ag->targetState == DT_CROWDAGENT_TARGET_VALID) {
-            if (EndInSight(ag) && Remaining(a, ag) <= std::max(a->stoppingDistance(), cs.arriveEpsilon)) {
-                crowd->ResetMoveTarget(a->_crowdIndex);
-                a->_arrived = true;
-            }
-        }
+        // its position.
+        w.from = a->_transform->rotation();
+        w.look = Quaternion::LookRotation(v);
+        w.turned = Quaternion::RotateTowards(w.from, w.look, a->angularSpeed() * dt);
     }
+    w.position = ToVec(ag->npos) + Vector3(0, a->baseOffset(), 0);
+    // Only the agent's own crowd record is read, which no other agent's write-back changes.
+    w.arrive = a->_hasDestination && !a->_arrived && ag->targetState == DT_CROWDAGENT_TARGET_VALID &&
+               EndInSight(ag) &&
+               Remaining(a, ag) <= std::max(a->stoppingDistance(), owner.crowdSettings().arriveEpsilon);
+    return w;
+}
+
+void NavigationWorld::Impl::ApplyWriteBack(NavMeshAgent* a, const detail::WriteBackPlan& w, float dt) {
+    if (!w.live) return;
+    Transform* t = a->_transform;
+    Quaternion turned = w.turned;
+    if (w.turn) {
+        // An agent below another agent's transform turned with it since the plan was made.
+        const Quaternion now = t->rotation();
+        if (std::memcmp(&now, &w.from, sizeof now) != 0)
+            turned = Quaternion::RotateTowards(now, w.look, a->angularSpeed() * dt);
+    }
+    if (a->updatePosition()) {
+        // Both at once mark the unit's subtree moved once.
+        if (w.turn)
+            t->SetPositionAndRotation(w.position, turned);
+        else
+            t->setPosition(w.position);
+        a->_lastWritten = w.position;
+    } else if (w.turn) {
+        t->setRotation(turned);
+    }
+    if (w.arrive) {
+        crowd->ResetMoveTarget(a->_crowdIndex);
+        a->_arrived = true;
+    }
+}
+
+void NavigationWorld::Impl::WriteBack(float dt) {
+    const std::size_t n = agents.size();
+    WorkerPool* pool = owner.crowdSettings().workerThreads ? &WorkerPool::Shared() : nullptr;
+    if (!pool || pool->lanes() == 1 || n < kThreadedWriteBackFrom) {
+        for (NavMeshAgent* a : agents) ApplyWriteBack(a, PlanWriteBack(a, dt), dt);
+        return;
+    }
+    // A transform builds its world pose on first read after a move, from its parent's: with
+    // the parents built here, each plan builds at most its own agent's transform, which no
+    // other plan reads (an agent below another has that one's transform built here too).
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i + 4 < n) __builtin_prefetch(agents[i + 4]->_transform);
+        if (const Transform* p = agents[i]->_transform->parent()) p->localToWorldMatrix();
+    }
+    writeBackPlans.resize(n);
+    pool->ParallelFor(static_cast<int>(n), kWriteBackChunk, [&](int begin, int end, int) {
+        for (int i = begin; i < end; ++i) {
+            const auto k = static_cast<std::size_t>(i);
+            writeBackPlans[k] = PlanWriteBack(agents[k], dt);
+        }
+    });
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i + 4 < n) __builtin_prefetch(agents[i + 4]->_transform);
+        ApplyWriteBack(agents[i], writeBackPlans[i], dt);
+    }
+}
+
+void NavigationWorld::Impl::PushFrameParams(NavMeshAgent* a) {
+    dtCrowdAgent* ag = EditableAgent(a);
+    if (!ag) return;
+    // Brake ahead of the stopping point: no faster than what the acceleration can still
+    // stop in the distance left (the crowd itself only slows down near the path's end).
+    float maxSpeed = a->isStopped() ? 0.0f : a->speed();
+    if (a->_hasDestination && !a->_arrived && ag->targetState == DT_CROWDAGENT_TARGET_VALID && EndInSight(ag)) {
+        const float left = std::max(0.0f, Remaining(a, ag) - a->stoppingDistance());
+        maxSpeed = std::min(maxSpeed, std::max(std::sqrt(2.0f * a->acceleration() * left), 0.1f));
+    }
+    ag->params.maxSpeed = maxSpeed;
+    // Avoidance re-plans for a share of the crowd each frame; the rest steer straight this
+    // frame and every agent moves.
+    const int interval = std::max(1, owner.crowdSettings().avoidanceInterval);
+    const std::uint64_t visInterval =
+        static_cast<std::uint64_t>(std::max(0, owner.crowdSettings().pathOptimizationInterval));
+    const bool due = (static_cast<std::uint64_t>(a->_slot) + updates) % static_cast<std::uint64_t>(interval) == 0;
+    if (due && a->obstacleAvoidanceType() != ObstacleAvoidanceType::None)
+        ag->params.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
+    else
+        ag->params.updateFlags &= static_cast<unsigned char>(~DT_CROWD_OBSTACLE_AVOIDANCE);
+    // Shortcutting the path by line of sight runs on the frames without avoidance, or on
+    // one frame in visInterval, one frame after the avoidance.
+    const std::uint64_t frame = static_cast<std::uint64_t>(a->_slot) + updates;
+    const bool shortcut =
+        (interval == 1 || !due) && (visInterval == 0 || frame % visInterval == (visInterval > 1 ? 1u : 0u));
+    if (shortcut)
+        ag->params.updateFlags |= DT_CROWD_OPTIMIZE_VIS;
+    else
+        ag->params.updateFlags &= static_cast<unsigned char>(~DT_CROWD_OPTIMIZE_VIS);
 }
 
 void NavigationWorld::Impl::Update(float dt) {
@@ -516,40 +590,18 @@ void NavigationWorld::Impl::Update(float dt) {
     }
     HandOutRequests();
     if (!(dt > 0.0f)) return;
-    // Avoidance re-plans for a share of the crowd each frame; the rest steer straight this
-    // frame and every agent moves.
-    const int interval = std::max(1, owner.crowdSettings().avoidanceInterval);
-    const std::uint64_t visInterval =
-        static_cast<std::uint64_t>(std::max(0, owner.crowdSettings().pathOptimizationInterval));
-    for (NavMeshAgent* a : agents) {
-        dtCrowdAgent* ag = EditableAgent(a);
-        if (!ag) continue;
-        // Brake ahead of the stopping point: no faster than what the acceleration can still
-        // stop in the distance left (the crowd itself only slows down near the path's end).
-        float maxSpeed = a->isStopped() ? 0.0f : a->speed();
-        if (a->_hasDestination && !a->_arrived && ag->targetState == DT_CROWDAGENT_TARGET_VALID &&
-            EndInSight(ag)) {
-            const float left = std::max(0.0f, Remaining(a, ag) - a->stoppingDistance());
-            maxSpeed = std::min(maxSpeed, std::max(std::sqrt(2.0f * a->acceleration() * left), 0.1f));
-        }
-        ag->params.maxSpeed = maxSpeed;
-        const bool due =
-            (static_cast<std::uint64_t>(a->_slot) + updates) % static_cast<std::uint64_t>(interval) == 0;
-        if (due && a->obstacleAvoidanceType() != ObstacleAvoidanceType::None)
-            ag->params.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
-        else
-            ag->params.updateFlags &= static_cast<unsigned char>(~DT_CROWD_OBSTACLE_AVOIDANCE);
-        // Shortcutting the path by line of sight runs on the frames without avoidance, or on
-        // one frame in visInterval, one frame after the avoidance.
-        const std::uint64_t frame = static_cast<std::uint64_t>(a->_slot) + updates;
-        const bool shortcut = (interval == 1 || !due) &&
-                              (visInterval == 0 || frame % visInterval == (visInterval > 1 ? 1u : 0u));
-        if (shortcut)
-            ag->params.updateFlags |= DT_CROWD_OPTIMIZE_VIS;
-        else
-            ag->params.updateFlags &= static_cast<unsigned char>(~DT_CROWD_OPTIMIZE_VIS);
-    }
-    crowd->Update(dt, owner.crowdSettings().workerThreads ? &WorkerPool::Shared() : nullptr);
+    // Each agent's speed limit and this frame's work flags; an agent's own record only, so a
+    // large crowd sets them on the worker pool.
+    WorkerPool* pool = owner.crowdSettings().workerThreads ? &WorkerPool::Shared() : nullptr;
+    const auto params = [&](int begin, int end, int) {
+        for (int i = begin; i < end; ++i) PushFrameParams(agents[static_cast<std::size_t>(i)]);
+    };
+    const int n = static_cast<int>(agents.size());
+    if (pool && static_cast<std::size_t>(n) >= kThreadedWriteBackFrom)
+        pool->ParallelFor(n, kWriteBackChunk, params);
+    else
+        params(0, n, 0);
+    crowd->Update(dt, pool);
     WriteBack(dt);
 }
 

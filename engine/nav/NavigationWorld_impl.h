@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
 #include "engine/nav/Crowd_impl.h"
 #include "engine/nav/DetourDeleter_impl.h"
@@ -61,6 +62,15 @@ inline Vector3 ToVec(const float* p) {
     return Vector3(p[0], p[1], p[2]);
 }
 
+// What the write-back works out for one agent before it writes anything (see WriteBack).
+struct WriteBackPlan {
+    bool live = false;    // in the crowd and active
+    bool turn = false;    // the transform turns towards the velocity
+    bool arrive = false;  // the agent reached its destination this frame
+    Vector3 position;     // where the transform goes (base offset included)
+    Quaternion from, look, turned;  // the rotation read, the one looked along, the new one
+};
+
 }  // namespace detail
 
 struct NavigationWorld::Impl {
@@ -103,7 +113,16 @@ struct NavigationWorld::Impl {
     void Update(float dt);
     void UpdateObstacles(float dt);
     void HandOutRequests();
+    // The agent's speed limit and work flags for this frame's crowd update.
+    void PushFrameParams(NavMeshAgent* a);
+    // Moves every agent's transform to where the crowd put it. Large crowds work out the moves
+    // on the worker pool first (PlanWriteBack reads only); the writes stay in agent order.
     void WriteBack(float dt);
+    detail::WriteBackPlan PlanWriteBack(const NavMeshAgent* a, float dt) const;
+    void ApplyWriteBack(NavMeshAgent* a, const detail::WriteBackPlan& w, float dt);
+    std::vector<detail::WriteBackPlan> writeBackPlans;
+    static constexpr std::size_t kThreadedWriteBackFrom = 128;  // agents; also for the frame parameters
+    static constexpr int kWriteBackChunk = 64;
 
     // Distance left along the agent's path (see NavMeshAgent::remainingDistance).
     static float Remaining(const NavMeshAgent* a, const dtCrowdAgent* ag);

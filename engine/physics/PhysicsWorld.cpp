@@ -11,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
+#include "engine/core/WorkerPool.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/MeshCollider.h"
@@ -73,10 +74,18 @@ void DynamicPairBroadphase::calculateOverlappingPairs(btDispatcher* dispatcher) 
 }
 
 void CrowdDynamicsWorld::saveKinematicState(btScalar timeStep) {
-    for (btRigidBody* body : *kinematicBodies) {
-        if (body->getActivationState() != ISLAND_SLEEPING && body->isKinematicObject())
-            body->saveKinematicState(timeStep);
-    }
+    const auto save = [&](int begin, int end, int) {
+        for (int i = begin; i < end; ++i) {
+            btRigidBody* body = (*kinematicBodies)[static_cast<std::size_t>(i)];
+            if (body->getActivationState() != ISLAND_SLEEPING && body->isKinematicObject())
+                body->saveKinematicState(timeStep);
+        }
+    };
+    const int n = static_cast<int>(kinematicBodies->size());
+    if (pool && n >= kThreadedSaveFrom)
+        pool->ParallelFor(n, kSaveChunk, save);
+    else
+        save(0, n, 0);
 }
 
 void CrowdDynamicsWorld::updateAabbs() {
@@ -573,7 +582,7 @@ void PhysicsWorld::Impl::SyncCollider(ColliderState& s) {
     }
 }
 
-void PhysicsWorld::Impl::SyncBody(BodyState& b) {
+BodyState::Left PhysicsWorld::Impl::PrepareBody(BodyState& b) {
     // Through the links: a sync visits every moved unit, and the link is already at hand where
     // the component would be two more loads away.
     const Transform* t = LinkedTransform(b.link, b.rb);
@@ -586,10 +595,7 @@ void PhysicsWorld::Impl::SyncBody(BodyState& b) {
             }
         }
     }
-    if (b.dirty) {
-        RebuildBody(b);
-        return;
-    }
+    if (b.dirty) return BodyState::Left::Rebuild;
     const btTransform bodyPose = detail::PoseOf(t);
     btTransform toBody;  // bodyPose.inverse(), made once and only when a child is looked at
     bool haveToBody = false;
@@ -613,21 +619,54 @@ void PhysicsWorld::Impl::SyncBody(BodyState& b) {
     }
     if (childMoved) b.compound->recalculateLocalAabb();
     const std::uint64_t v = t->worldVersion();
-    if (v != b.version || childMoved) {
-        const btTransform pose = bodyPose * b.com;
-        btRigidBody* body = b.body.get();
-        if (b.kinematic) {
-            // The interpolation pose stays where the last step left it, so the step derives the
-            // kinematic velocity that pushes dynamic bodies.
-            body->setWorldTransform(pose);
-        } else if (v != b.version) {
-            body->setCenterOfMassTransform(pose);
-            body->setInterpolationWorldTransform(pose);
-            body->activate(true);
-        }
-        world.updateSingleAabb(body);
-        if (b.kinematic) body->setUserIndex2(detail::CrowdDynamicsWorld::kBoxCurrent);
-        b.version = v;
+    if (v == b.version && !childMoved) return BodyState::Left::Nothing;
+    const btTransform pose = bodyPose * b.com;
+    btRigidBody* body = b.body.get();
+    if (b.kinematic) {
+        // The interpolation pose stays where the last step left it, so the step derives the
+        // kinematic velocity that pushes dynamic bodies.
+        body->setWorldTransform(pose);
+        body->setUserIndex2(detail::CrowdDynamicsWorld::kBoxCurrent);
+    } else if (v != b.version) {
+        body->setCenterOfMassTransform(pose);
+        body->setInterpolationWorldTransform(pose);
+        body->activate(true);
+    }
+    b.version = v;
+    // The box btCollisionWorld::updateSingleAabb would hand the broadphase, made the same way.
+    btVector3 mn, mx;
+    body->getCollisionShape()->getAabb(body->getWorldTransform(), mn, mx);
+    const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+    mn -= threshold;
+    mx += threshold;
+    if (world.getDispatchInfo().m_useContinuous && !body->isStaticOrKinematicObject()) {
+        btVector3 mn2, mx2;
+        body->getCollisionShape()->getAabb(body->getInterpolationWorldTransform(), mn2, mx2);
+        mn2 -= threshold;
+        mx2 += threshold;
+        mn.setMin(mn2);
+        mx.setMax(mx2);
+    }
+    // Bullet takes a huge box for a fault and switches the body off: left to Bullet's own call.
+    if (!body->isStaticObject() && !((mx - mn).length2() < btScalar(1e12))) return BodyState::Left::OversizeBox;
+    b.boxMin = mn;
+    b.boxMax = mx;
+    return BodyState::Left::Box;
+}
+
+void PhysicsWorld::Impl::FinishBody(BodyState& b, BodyState::Left left) {
+    switch (left) {
+        case BodyState::Left::Nothing:
+            break;
+        case BodyState::Left::Box:
+            world.getBroadphase()->setAabb(b.body->getBroadphaseHandle(), b.boxMin, b.boxMax, world.getDispatcher());
+            break;
+        case BodyState::Left::OversizeBox:
+            world.updateSingleAabb(b.body.get());
+            break;
+        case BodyState::Left::Rebuild:
+            RebuildBody(b);
+            break;
     }
 }
 
@@ -697,15 +736,53 @@ void PhysicsWorld::Impl::Sync() {
     ForEachBit(syncColliders, [&](int i) { SyncCollider(*colliders[static_cast<std::size_t>(i)]); });
     syncOrder.clear();
     ForEachBit(syncBodies, [&](int i) { syncOrder.push_back(bodies[static_cast<std::size_t>(i)]); });
-    // A crowd's bodies, their colliders, transforms and Bullet objects lie all over memory, and
-    // a sync visits most of them once: what a body a few places ahead will read is fetched
-    // while this one is synced, a round of pointers at a time.
+    SyncBodies();
+}
+
+namespace {
+// A crowd's bodies, their colliders, transforms and Bullet objects lie all over memory, and a
+// sync visits most of them once: what a body a few places ahead will read is fetched while
+// this one is synced, a round of pointers at a time.
+void PrefetchAhead(BodyState* const* order, std::size_t k, std::size_t n) {
+    if (k + 6 < n) PrefetchLines(order[k + 6], 3);
+    if (k + 4 < n) PrefetchPointees(*order[k + 4]);
+    if (k + 2 < n) PrefetchSecondRound(*order[k + 2]);
+}
+}  // namespace
+
+void PhysicsWorld::Impl::SyncBodies() {
     const std::size_t n = syncOrder.size();
+    BodyState* const* order = syncOrder.data();
+    WorkerPool* pool = workerThreads ? &WorkerPool::Shared() : nullptr;
+    if (!pool || pool->lanes() == 1 || n < kThreadedSyncFrom) {
+        for (std::size_t k = 0; k < n; ++k) {
+            PrefetchAhead(order, k, n);
+            SyncBody(*order[k]);
+        }
+        return;
+    }
+    // A transform builds its world pose on first read after a move, from its parent's: with
+    // every body's parent built here first, the bodies' halves below only ever build poses
+    // inside their own subtrees, which no other body reads. (A body below another body has
+    // that body on its parent chain, so it is built here too.)
     for (std::size_t k = 0; k < n; ++k) {
-        if (k + 6 < n) PrefetchLines(syncOrder[k + 6], 3);
-        if (k + 4 < n) PrefetchPointees(*syncOrder[k + 4]);
-        if (k + 2 < n) PrefetchSecondRound(*syncOrder[k + 2]);
-        SyncBody(*syncOrder[k]);
+        if (k + 8 < n) __builtin_prefetch(order[k + 8]);
+        if (k + 4 < n && order[k + 4]->link && order[k + 4]->link->transform)
+            __builtin_prefetch(order[k + 4]->link->transform);
+        const Transform* t = LinkedTransform(order[k]->link, order[k]->rb);
+        if (const Transform* p = t->parent()) p->localToWorldMatrix();
+    }
+    pool->ParallelFor(static_cast<int>(n), kSyncChunk, [&](int begin, int end, int) {
+        const auto b = static_cast<std::size_t>(begin), e = static_cast<std::size_t>(end);
+        for (std::size_t k = b; k < e; ++k) {
+            PrefetchAhead(order + b, k - b, e - b);
+            order[k]->left = PrepareBody(*order[k]);
+        }
+    });
+    // Then the world's half, in list order, as a sync on one thread makes its calls.
+    for (std::size_t k = 0; k < n; ++k) {
+        if (k + 4 < n && order[k + 4]->body) __builtin_prefetch(order[k + 4]->body->getBroadphaseHandle());
+        FinishBody(*order[k], order[k]->left);
     }
 }
 
@@ -725,6 +802,7 @@ void PhysicsWorld::Impl::Step(float dt) {
         body->activate(true);
         DropQueuedForces(*b);
     }
+    world.pool = workerThreads ? &WorkerPool::Shared() : nullptr;
     world.stepSimulation(dt, 0, dt);
     ++steps;
     for (BodyState* b : dynamicBodies) {
@@ -906,6 +984,12 @@ int PhysicsWorld::bodyCount() const {
 }
 std::uint64_t PhysicsWorld::stepCount() const {
     return _impl->steps;
+}
+bool PhysicsWorld::workerThreads() const {
+    return _impl->workerThreads;
+}
+void PhysicsWorld::setWorkerThreads(bool on) {
+    _impl->workerThreads = on;
 }
 
 }  // namespace engine

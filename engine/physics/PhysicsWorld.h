@@ -34,6 +34,10 @@ public:
     int bodyCount() const;
     // Fixed steps simulated so far.
     std::uint64_t stepCount() const;
+    // Whether large syncs and steps share their per-body work out to the worker pool (on by
+    // default). The world ends up the same either way.
+    bool workerThreads() const;
+    void setWorkerThreads(bool on);
 
     struct Impl;
     Impl& impl() { return *_impl; }

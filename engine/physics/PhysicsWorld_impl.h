@@ -17,6 +17,8 @@
 
 namespace engine {
 
+class WorkerPool;
+
 inline btVector3 ToBt(const Vector3& v) {
     return btVector3(v.x, v.y, v.z);
 }
@@ -68,6 +70,11 @@ struct CrowdDynamicsWorld final : btDiscreteDynamicsWorld {
     static constexpr int kBoxCurrent = 1;
     using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
     const std::vector<btRigidBody*>* kinematicBodies = nullptr;  // kinematic and in the world
+    // Where the saves of a large crowd are shared out (each touches only its own body); null:
+    // all on the stepping thread.
+    WorkerPool* pool = nullptr;
+    static constexpr int kThreadedSaveFrom = 512;
+    static constexpr int kSaveChunk = 128;
     void updateAabbs() override;
 
 protected:
@@ -140,6 +147,12 @@ struct BodyState {
     TransformLink* link = nullptr;
     std::uint64_t version = 0;
 
+    // What a sync left for the world once the body's own poses were set (see PrepareBody),
+    // with the new broadphase box when there is one.
+    enum class Left : std::uint8_t { Nothing, Box, OversizeBox, Rebuild };
+    Left left = Left::Nothing;
+    btVector3 boxMin{0, 0, 0}, boxMax{0, 0, 0};
+
     // Kept while there is no Bullet body yet and handed over when it is built.
     Vector3 velocity, angularVelocity;
     btVector3 force{0, 0, 0}, torque{0, 0, 0}, impulse{0, 0, 0}, torqueImpulse{0, 0, 0};
@@ -178,6 +191,13 @@ struct PhysicsWorld::Impl {
     bool structureDirty = false;                // attachments to bodies need resolving
     bool autoSync = false;
     bool hitTriggers = true;
+    // Large syncs and steps share their per-body work out to the worker pool (the result is the
+    // same either way; off, everything runs on the calling thread).
+    bool workerThreads = true;
+    // Syncs of fewer moved bodies stay on the calling thread (most syncs outside the step move
+    // a handful), and the rest go out in chunks of this many.
+    static constexpr std::size_t kThreadedSyncFrom = 256;
+    static constexpr int kSyncChunk = 32;
     Vector3 gravity{0.0f, -9.81f, 0.0f};
     std::uint64_t steps = 0;
 
@@ -231,7 +251,13 @@ struct PhysicsWorld::Impl {
     void RemoveBody(detail::BodyState& b);
     void ResolveStructure();
     void SyncCollider(detail::ColliderState& s);
-    void SyncBody(detail::BodyState& b);
+    void SyncBody(detail::BodyState& b) { FinishBody(b, PrepareBody(b)); }
+    // A body's sync in two halves. The first touches only the body: its poses, its compound and
+    // its new box; it may run for many bodies at once, on any threads, once the parents of
+    // their transforms are clean. The second hands what is left to the world, in list order.
+    detail::BodyState::Left PrepareBody(detail::BodyState& b);
+    void FinishBody(detail::BodyState& b, detail::BodyState::Left left);
+    void SyncBodies();
     detail::TransformLink* Link(Transform* t, detail::ColliderState* c, detail::BodyState* b);
     void Unlink(detail::TransformLink*& link, detail::ColliderState* c, detail::BodyState* b);
 };
