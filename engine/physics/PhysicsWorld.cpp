@@ -88,14 +88,43 @@ void CrowdDynamicsWorld::saveKinematicState(btScalar timeStep) {
         save(0, n, 0);
 }
 
+namespace {
+// What btDbvtBroadphase::setAabb does to a proxy in its dynamic tree that is handed the very
+// box it has: the tree leaf of such a proxy always holds a box at least that large (every
+// path that sets it there sets the proxy's box, or a smaller one inside it), so the tree is
+// left as it is and only the proxy's stage changes: it is counted, unlinked from its stage
+// list and put first in the current one.
+void Restage(btDbvtBroadphase& bp, btDbvtProxy* p) {
+    ++bp.m_updates_call;
+    if (p->links[0])
+        p->links[0]->links[1] = p->links[1];
+    else
+        bp.m_stageRoots[p->stage] = p->links[1];
+    if (p->links[1]) p->links[1]->links[0] = p->links[0];
+    p->stage = bp.m_stageCurrent;
+    p->links[0] = nullptr;
+    p->links[1] = bp.m_stageRoots[bp.m_stageCurrent];
+    if (p->links[1]) p->links[1]->links[0] = p;
+    bp.m_stageRoots[bp.m_stageCurrent] = p;
+}
+}  // namespace
+
 void CrowdDynamicsWorld::updateAabbs() {
-    for (int i = 0; i < m_collisionObjects.size(); ++i) {
+    const int n = m_collisionObjects.size();
+    for (int i = 0; i < n; ++i) {
+        if (i + 8 < n) __builtin_prefetch(m_collisionObjects[i + 8]);
+        if (i + 4 < n) __builtin_prefetch(m_collisionObjects[i + 4]->getBroadphaseHandle());
         btCollisionObject* obj = m_collisionObjects[i];
         if (!m_forceUpdateAllAabbs && !obj->isActive()) continue;
         if (obj->getUserIndex2() == kBoxCurrent) {
-            btBroadphaseProxy* proxy = obj->getBroadphaseHandle();
-            const btVector3 mn = proxy->m_aabbMin, mx = proxy->m_aabbMax;
-            m_broadphasePairCache->setAabb(proxy, mn, mx, m_dispatcher1);
+            auto* proxy = static_cast<btDbvtProxy*>(obj->getBroadphaseHandle());
+            if (proxy->stage != btDbvtBroadphase::STAGECOUNT) {
+                Restage(*dbvt, proxy);
+            } else {
+                // In the fixed tree: setAabb moves it back to the dynamic one.
+                const btVector3 mn = proxy->m_aabbMin, mx = proxy->m_aabbMax;
+                m_broadphasePairCache->setAabb(proxy, mn, mx, m_dispatcher1);
+            }
             continue;
         }
         updateSingleAabb(obj);
@@ -162,6 +191,7 @@ PhysicsWorld::Impl::Impl() {
     broadphase.m_deferedcollide = true;
     broadphase.dynamicBodies = &dynamicBodies;
     world.kinematicBodies = &kinematicBodies;
+    world.dbvt = &broadphase;
 }
 
 PhysicsWorld::Impl::~Impl() {
@@ -719,7 +749,20 @@ void PhysicsWorld::Impl::Sync() {
     // their places cost more than the bits).
     syncColliders.assign((colliders.size() + 63) / 64, 0);
     syncBodies.assign((bodies.size() + 63) / 64, 0);
-    for (detail::TransformLink* l : moved) {
+    // The links and what they point to lie all over memory: fetched a few links ahead.
+    const std::size_t count = moved.size();
+    for (std::size_t k = 0; k < count; ++k) {
+        if (k + 8 < count) __builtin_prefetch(moved[k + 8]);
+        if (k + 4 < count) {
+            const detail::TransformLink* ahead = moved[k + 4];
+            if (!ahead->colliders.empty()) __builtin_prefetch(ahead->colliders.data());
+            __builtin_prefetch(ahead->body);
+        }
+        if (k + 2 < count) {
+            const detail::TransformLink* ahead = moved[k + 2];
+            if (!ahead->colliders.empty()) __builtin_prefetch(ahead->colliders.front());
+        }
+        detail::TransformLink* l = moved[k];
         l->queued = false;
         const Transform* t = l->transform;
         if (!t) continue;

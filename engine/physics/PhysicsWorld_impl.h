@@ -63,13 +63,15 @@ struct DynamicPairBroadphase final : btDbvtBroadphase {
 //   object, the static ones too, to find them; each body's save stands alone);
 // - a kinematic body's box in the broadphase is already built from its present pose (only a
 //   sync moves one, and the sync refreshes its box), so the step hands Bullet that same box
-//   instead of building it again. Bullet still gets the call, in the same order, so its trees
-//   and lists change exactly as before.
+//   instead of building it again; and for a body in the dynamic tree, where that call only
+//   moves the proxy to the current stage, the step does just that (Restage). In the same
+//   order, so Bullet's trees and lists change exactly as before.
 struct CrowdDynamicsWorld final : btDiscreteDynamicsWorld {
     // userIndex2 of a kinematic body whose broadphase box matches its pose and shape.
     static constexpr int kBoxCurrent = 1;
     using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
     const std::vector<btRigidBody*>* kinematicBodies = nullptr;  // kinematic and in the world
+    btDbvtBroadphase* dbvt = nullptr;                            // the world's broadphase
     // Where the saves of a large crowd are shared out (each touches only its own body); null:
     // all on the stepping thread.
     WorkerPool* pool = nullptr;
