@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <system_error>
 
 namespace engine {
@@ -14,21 +15,13 @@ namespace {
 // loops a few microseconds apart, and a sleeping thread takes tens of microseconds to wake.
 constexpr auto kSpin = std::chrono::microseconds(100);
 
-inline void Relax() {
-#if defined(__x86_64__) || defined(__i386__)
-    __builtin_ia32_pause();
-#elif defined(__aarch64__) || defined(__arm__)
-    asm volatile("yield");
-#endif
-}
-
 // Spins while `value` still holds `old`, for up to kSpin; true when it changed.
 template <class T>
 bool SpinWhile(const std::atomic<T>& value, T old) {
     const auto until = std::chrono::steady_clock::now() + kSpin;
     for (int i = 0;; ++i) {
         if (value.load(std::memory_order_acquire) != old) return true;
-        Relax();
+        WorkerPool::Pause();
         if ((i & 255) == 255 && std::chrono::steady_clock::now() >= until) return false;
     }
 }
@@ -46,28 +39,47 @@ WorkerPool::WorkerPool(int lanes) {
 }
 
 WorkerPool::~WorkerPool() {
+    StopWorkers();
+}
+
+void WorkerPool::StopWorkers() {
+    const std::lock_guard<std::mutex> turn(_turn);
     _stop.store(true, std::memory_order_release);
     _epoch.fetch_add(1, std::memory_order_acq_rel);
     _epoch.notify_all();
     for (std::thread& t : _threads) t.join();
+    _threads.clear();
 }
 
+namespace {
+// The process's pool. A forked child gets a pool of its own; the parent's object is left
+// alone there (its threads are not in the child) and kept reachable.
+std::mutex g_sharedGuard;
+WorkerPool* g_shared = nullptr;
+std::vector<WorkerPool*> g_parents;
+pid_t g_owner = 0;
+bool g_exiting = false;
+
+// At exit the workers are stopped and joined, so what runs after (the leak check of a
+// sanitizer build stops every thread to scan it) finds the main thread alone. Anything that
+// still asks for the pool then gets one without workers.
+void StopShared() {
+    const std::lock_guard<std::mutex> lock(g_sharedGuard);
+    g_exiting = true;
+    if (g_shared && g_owner == getpid()) g_shared->StopWorkers();
+}
+}  // namespace
+
 WorkerPool& WorkerPool::Shared() {
-    // Never destroyed: workers asleep at exit are simply ended with the process. A forked
-    // child gets a pool of its own; the parent's object is left alone, its threads are not
-    // in this process.
-    static std::mutex guard;
-    static WorkerPool* pool = nullptr;
-    static std::vector<WorkerPool*> parents;  // kept reachable: their memory is a copy of the parent's
-    static pid_t owner = 0;
-    const std::lock_guard<std::mutex> lock(guard);
-    if (!pool || owner != getpid()) {
-        if (pool) parents.push_back(pool);
+    const std::lock_guard<std::mutex> lock(g_sharedGuard);
+    if (!g_shared || g_owner != getpid()) {
+        if (g_shared) g_parents.push_back(g_shared);
         const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-        pool = new WorkerPool(std::min(cores, 16));
-        owner = getpid();
+        g_shared = new WorkerPool(g_exiting ? 1 : std::min(cores, 16));
+        if (g_owner == 0) std::atexit(StopShared);  // a forked child inherits the registration
+        g_owner = getpid();
     }
-    return *pool;
+    return *g_shared;
 }
 
 void WorkerPool::Run(int count, int chunk, Call call, void* body) {
@@ -78,6 +90,31 @@ void WorkerPool::Run(int count, int chunk, Call call, void* body) {
         return;
     }
     const std::lock_guard<std::mutex> turn(_turn);
+    Start(count, chunk, call, body);
+    Drain(0);
+    Finish();
+}
+
+bool WorkerPool::RunAlongside(int count, int chunk, Call call, void* body, Side side, void* alongside) {
+    if (count <= 0) {
+        side(alongside);
+        return false;
+    }
+    chunk = std::max(1, chunk);
+    if (_threads.empty()) {
+        call(body, 0, count, 0);
+        side(alongside);
+        return false;
+    }
+    const std::lock_guard<std::mutex> turn(_turn);
+    Start(count, chunk, call, body);
+    side(alongside);
+    Drain(0);
+    Finish();
+    return true;
+}
+
+void WorkerPool::Start(int count, int chunk, Call call, void* body) {
     _call = call;
     _body = body;
     _count = count;
@@ -86,7 +123,9 @@ void WorkerPool::Run(int count, int chunk, Call call, void* body) {
     _busy.store(static_cast<int>(_threads.size()), std::memory_order_relaxed);
     _epoch.fetch_add(1, std::memory_order_acq_rel);
     _epoch.notify_all();
-    Drain(0);
+}
+
+void WorkerPool::Finish() {
     // Every worker takes part in every job (it may find nothing left), so the job's fields
     // stay untouched until the last one is out.
     for (int busy = _busy.load(std::memory_order_acquire); busy != 0;

@@ -29,10 +29,24 @@ public:
     WorkerPool& operator=(const WorkerPool&) = delete;
 
     // The process's pool: as many lanes as cores, at most sixteen. Started on first use, and
-    // again in a forked child (which has none of its parent's threads).
+    // again in a forked child (which has none of its parent's threads); its workers are
+    // stopped at exit.
     static WorkerPool& Shared();
 
     int lanes() const { return static_cast<int>(_threads.size()) + 1; }
+
+    // Ends and joins the workers once the running call (if any) is done; later calls run on
+    // the caller alone.
+    void StopWorkers();
+
+    // One turn of a wait loop that checks memory another thread will write.
+    static void Pause() {
+#if defined(__x86_64__) || defined(__i386__)
+        __builtin_ia32_pause();
+#elif defined(__aarch64__) || defined(__arm__)
+        asm volatile("yield");
+#endif
+    }
 
     // Calls body(begin, end, lane) over [0, count) in chunks of at most `chunk` items and
     // returns when all have run. Without workers, or for a range of one chunk, the caller
@@ -43,8 +57,28 @@ public:
         Run(count, chunk, &Invoke<Plain>, const_cast<void*>(static_cast<const void*>(&body)));
     }
 
+    // The same, but while the workers take the chunks the caller runs alongside() instead,
+    // then takes what is left and waits for the rest. alongside() may wait for items the
+    // workers finish (the workers take every chunk, so each one comes). Without workers the
+    // caller runs the whole range first, then alongside(). Returns whether workers ran it.
+    template <class Body, class Alongside>
+    bool ParallelForAlongside(int count, int chunk, Body&& body, Alongside&& alongside) {
+        using Plain = std::remove_reference_t<Body>;
+        using Side = std::remove_reference_t<Alongside>;
+        return RunAlongside(count, chunk, &Invoke<Plain>, const_cast<void*>(static_cast<const void*>(&body)),
+                            &CallSide<Side>, const_cast<void*>(static_cast<const void*>(&alongside)));
+    }
+
 private:
     using Call = void (*)(void* body, int begin, int end, int lane);
+    using Side = void (*)(void* alongside);
+    template <class Alongside>
+    static void CallSide(void* alongside) {
+        (*static_cast<Alongside*>(alongside))();
+    }
+    bool RunAlongside(int count, int chunk, Call call, void* body, Side side, void* alongside);
+    void Start(int count, int chunk, Call call, void* body);
+    void Finish();
     template <class Body>
     static void Invoke(void* body, int begin, int end, int lane) {
         (*static_cast<Body*>(body))(begin, end, lane);

@@ -815,18 +815,32 @@ void PhysicsWorld::Impl::SyncBodies() {
         const Transform* t = LinkedTransform(order[k]->link, order[k]->rb);
         if (const Transform* p = t->parent()) p->localToWorldMatrix();
     }
-    pool->ParallelFor(static_cast<int>(n), kSyncChunk, [&](int begin, int end, int) {
-        const auto b = static_cast<std::size_t>(begin), e = static_cast<std::size_t>(end);
-        for (std::size_t k = b; k < e; ++k) {
-            PrefetchAhead(order + b, k - b, e - b);
-            order[k]->left = PrepareBody(*order[k]);
-        }
-    });
-    // Then the world's half, in list order, as a sync on one thread makes its calls.
-    for (std::size_t k = 0; k < n; ++k) {
-        if (k + 4 < n && order[k + 4]->body) __builtin_prefetch(order[k + 4]->body->getBroadphaseHandle());
-        FinishBody(*order[k], order[k]->left);
-    }
+    // The workers prepare the bodies while this thread hands each prepared one to the world,
+    // in list order, as a sync on one thread makes its calls. A rebuild touches the world as a
+    // whole: it waits until every body is prepared.
+    const std::uint32_t epoch = ++syncEpoch;
+    std::size_t finished = 0;
+    pool->ParallelForAlongside(
+        static_cast<int>(n), kSyncChunk,
+        [&](int begin, int end, int) {
+            const auto b = static_cast<std::size_t>(begin), e = static_cast<std::size_t>(end);
+            for (std::size_t k = b; k < e; ++k) {
+                PrefetchAhead(order + b, k - b, e - b);
+                order[k]->left = PrepareBody(*order[k]);
+                order[k]->prepared.store(epoch, std::memory_order_release);
+            }
+        },
+        [&] {
+            for (; finished < n; ++finished) {
+                BodyState& b = *order[finished];
+                while (b.prepared.load(std::memory_order_acquire) != epoch) WorkerPool::Pause();
+                if (b.left == BodyState::Left::Rebuild) return;
+                if (finished + 4 < n && order[finished + 4]->body)
+                    __builtin_prefetch(order[finished + 4]->body->getBroadphaseHandle());
+                FinishBody(b, b.left);
+            }
+        });
+    for (; finished < n; ++finished) FinishBody(*order[finished], order[finished]->left);
 }
 
 void PhysicsWorld::Impl::Step(float dt) {

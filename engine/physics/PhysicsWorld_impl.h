@@ -4,6 +4,7 @@
 #include <btBulletCollisionCommon.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -154,6 +155,7 @@ struct BodyState {
     enum class Left : std::uint8_t { Nothing, Box, OversizeBox, Rebuild };
     Left left = Left::Nothing;
     btVector3 boxMin{0, 0, 0}, boxMax{0, 0, 0};
+    std::atomic<std::uint32_t> prepared{0};  // the threaded sync that last prepared it
 
     // Kept while there is no Bullet body yet and handed over when it is built.
     Vector3 velocity, angularVelocity;
@@ -190,6 +192,7 @@ struct PhysicsWorld::Impl {
     // Scratch of an incremental sync: one bit per collider and per body that moved.
     std::vector<std::uint64_t> syncColliders, syncBodies;
     std::vector<detail::BodyState*> syncOrder;  // the moved bodies in list order
+    std::uint32_t syncEpoch = 0;                // threaded syncs so far
     bool structureDirty = false;                // attachments to bodies need resolving
     bool autoSync = false;
     bool hitTriggers = true;

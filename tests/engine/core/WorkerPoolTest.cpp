@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <thread>
 #include <vector>
@@ -90,6 +91,58 @@ TEST(WorkerPoolTest, CallersOnSeveralThreadsTakeTurns) {
     b.join();
     EXPECT_TRUE(okA);
     EXPECT_TRUE(okB);
+}
+
+TEST(WorkerPoolTest, TheCallerWorksAlongsideOnItemsTheWorkersFinish) {
+    // The caller walks the range in order while the workers fill it: it waits for each item,
+    // consumes it, and takes no chunk itself while it is busy. Without workers it runs after
+    // the whole range is done.
+    for (const int lanes : {1, 3}) {
+        SCOPED_TRACE(lanes);
+        WorkerPool pool(lanes);
+        for (int round = 0; round < 20; ++round) {
+            const int count = 700;
+            std::vector<std::atomic<int>> done(static_cast<std::size_t>(count));
+            std::atomic<int> laneZeroChunks{0};
+            long consumed = 0;
+            int missing = 0;
+            const bool threaded = pool.ParallelForAlongside(
+                count, 16,
+                [&](int begin, int end, int lane) {
+                    if (lane == 0) ++laneZeroChunks;
+                    for (int i = begin; i < end; ++i) done[static_cast<std::size_t>(i)].store(i + 1, std::memory_order_release);
+                },
+                [&] {
+                    for (int i = 0; i < count; ++i) {
+                        if (lanes == 1 && done[static_cast<std::size_t>(i)].load() == 0) ++missing;
+                        while (done[static_cast<std::size_t>(i)].load(std::memory_order_acquire) == 0) WorkerPool::Pause();
+                        consumed += done[static_cast<std::size_t>(i)].load();
+                    }
+                });
+            EXPECT_EQ(threaded, lanes > 1);
+            EXPECT_EQ(consumed, 700L * 701L / 2);
+            EXPECT_EQ(missing, 0) << "without workers the range runs first";
+            if (lanes > 1) {
+                EXPECT_EQ(laneZeroChunks.load(), 0) << "every chunk went to a worker";
+            }
+        }
+    }
+}
+
+TEST(WorkerPoolTest, AStoppedPoolRunsEverythingOnTheCaller) {
+    // As the process's pool is at exit: its workers joined, later calls still cover the range.
+    WorkerPool pool(4);
+    pool.StopWorkers();
+    EXPECT_EQ(pool.lanes(), 1);
+    const auto caller = std::this_thread::get_id();
+    std::vector<int> hits(100);
+    bool offCaller = false;
+    pool.ParallelFor(100, 7, [&](int begin, int end, int lane) {
+        if (lane != 0 || std::this_thread::get_id() != caller) offCaller = true;
+        for (int i = begin; i < end; ++i) ++hits[static_cast<std::size_t>(i)];
+    });
+    EXPECT_FALSE(offCaller);
+    EXPECT_EQ(std::count(hits.begin(), hits.end(), 1), 100);
 }
 
 TEST(WorkerPoolTest, AForkedChildGetsAPoolOfItsOwn) {
