@@ -1,5 +1,6 @@
 #include "engine/core/WorkerPool.h"
 
+#include <pthread.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -56,9 +57,15 @@ namespace {
 // alone there (its threads are not in the child) and kept reachable.
 std::mutex g_sharedGuard;
 WorkerPool* g_shared = nullptr;
+std::atomic<WorkerPool*> g_current{nullptr};  // g_shared once it is this process's own
 std::vector<WorkerPool*> g_parents;
 pid_t g_owner = 0;
 bool g_exiting = false;
+
+// In a forked child, before fork() returns there: the next Shared() starts the child's pool.
+void OnForkChild() {
+    g_current.store(nullptr, std::memory_order_relaxed);
+}
 
 // At exit the workers are stopped and joined, so what runs after (the leak check of a
 // sanitizer build stops every thread to scan it) finds the main thread alone. Anything that
@@ -71,14 +78,20 @@ void StopShared() {
 }  // namespace
 
 WorkerPool& WorkerPool::Shared() {
+    // Asked for several times a frame: the pool once started costs one load.
+    if (WorkerPool* pool = g_current.load(std::memory_order_acquire)) return *pool;
     const std::lock_guard<std::mutex> lock(g_sharedGuard);
-    if (!g_shared || g_owner != getpid()) {
-        if (g_shared) g_parents.push_back(g_shared);
-        const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-        g_shared = new WorkerPool(g_exiting ? 1 : std::min(cores, 16));
-        if (g_owner == 0) std::atexit(StopShared);  // a forked child inherits the registration
-        g_owner = getpid();
+    if (WorkerPool* pool = g_current.load(std::memory_order_relaxed)) return *pool;
+    if (g_shared) g_parents.push_back(g_shared);
+    const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    g_shared = new WorkerPool(g_exiting ? 1 : std::min(cores, 16));
+    if (g_owner == 0) {
+        // Once per process; a forked child inherits both.
+        std::atexit(StopShared);
+        pthread_atfork(nullptr, nullptr, OnForkChild);
     }
+    g_owner = getpid();
+    g_current.store(g_shared, std::memory_order_release);
     return *g_shared;
 }
 
