@@ -518,7 +518,7 @@ void NavigationWorld::Impl::ApplyWriteBack(NavMeshAgent* a, const detail::WriteB
 void NavigationWorld::Impl::WriteBack(float dt) {
     const std::size_t n = agents.size();
     WorkerPool* pool = owner.crowdSettings().workerThreads ? &WorkerPool::Shared() : nullptr;
-    if (!pool || pool->lanes() == 1 || n < kThreadedWriteBackFrom) {
+    if (!pool || pool->lanes() == 1 || n < static_cast<std::size_t>(detail::Crowd::kThreadedFrom)) {
         for (NavMeshAgent* a : agents) ApplyWriteBack(a, PlanWriteBack(a, dt), dt);
         return;
     }
@@ -530,7 +530,7 @@ void NavigationWorld::Impl::WriteBack(float dt) {
         if (const Transform* p = agents[i]->_transform->parent()) p->localToWorldMatrix();
     }
     writeBackPlans.resize(n);
-    pool->ParallelFor(static_cast<int>(n), kWriteBackChunk, [&](int begin, int end, int) {
+    pool->ParallelFor(static_cast<int>(n), kAgentChunk, [&](int begin, int end, int) {
         for (int i = begin; i < end; ++i) {
             const auto k = static_cast<std::size_t>(i);
             writeBackPlans[k] = PlanWriteBack(agents[k], dt);
@@ -597,8 +597,8 @@ void NavigationWorld::Impl::Update(float dt) {
         for (int i = begin; i < end; ++i) PushFrameParams(agents[static_cast<std::size_t>(i)]);
     };
     const int n = static_cast<int>(agents.size());
-    if (pool && static_cast<std::size_t>(n) >= kThreadedWriteBackFrom)
-        pool->ParallelFor(n, kWriteBackChunk, params);
+    if (pool && n >= detail::Crowd::kThreadedFrom)
+        pool->ParallelFor(n, kAgentChunk, params);
     else
         params(0, n, 0);
     crowd->Update(dt, pool);

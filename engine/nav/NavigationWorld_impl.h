@@ -121,8 +121,9 @@ struct NavigationWorld::Impl {
     detail::WriteBackPlan PlanWriteBack(const NavMeshAgent* a, float dt) const;
     void ApplyWriteBack(NavMeshAgent* a, const detail::WriteBackPlan& w, float dt);
     std::vector<detail::WriteBackPlan> writeBackPlans;
-    static constexpr std::size_t kThreadedWriteBackFrom = 128;  // agents; also for the frame parameters
-    static constexpr int kWriteBackChunk = 64;
+    // Agents a chunk of the per-agent work around the crowd (frame parameters, write-back
+    // plans) when a crowd is large enough for threads (Crowd::kThreadedFrom).
+    static constexpr int kAgentChunk = 64;
 
     // Distance left along the agent's path (see NavMeshAgent::remainingDistance).
     static float Remaining(const NavMeshAgent* a, const dtCrowdAgent* ag);

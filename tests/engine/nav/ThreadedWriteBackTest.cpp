@@ -18,67 +18,61 @@ struct Pose {
     Quaternion rotation;
 };
 
-// Every agent's transform after each frame of the same scene, with the crowd's threads on or off.
-std::vector<std::vector<Pose>> Fight(bool threads, int frames) {
-    std::vector<std::vector<Pose>> trace;
-    Runtime local;
-    CrowdSettings cs = NavigationWorld::Current().crowdSettings();
-    cs.workerThreads = threads;
-    NavigationWorld::Current().setCrowdSettings(cs);
-    GameObject* ground = GameObject::Create("ground");
-    ground->setLayer(LayerMask::NameToLayer("Terrain"));
-    ground->transform()->setPosition({0, -0.5f, 0});
-    ground->AddComponent<BoxCollider>()->setSize({30, 1, 30});
-    NavMeshBuildSettings s;
-    s.cellSize = 0.25f;
-    s.tileSize = 32;
-    if (!NavMeshBuilder::Build(s)) return trace;
-    // Two armies of 96 under parents of their own, as a battle places them, walking through
-    // each other.
-    std::vector<Transform*> units;
-    for (int side = 0; side < 2; ++side) {
-        GameObject* army = GameObject::Create(side ? "east" : "west");
-        army->transform()->setPosition({0, 0, side ? 8.0f : -8.0f});
-        for (int i = 0; i < 96; ++i) {
-            GameObject* go = GameObject::Create("unit");
-            go->transform()->SetParent(army->transform(), false);
-            go->transform()->setLocalPosition({-11.0f + 0.9f * static_cast<float>(i % 24), 0,
-                                               0.9f * static_cast<float>(i / 24)});
-            auto* a = go->AddComponent<NavMeshAgent>();
-            a->setRadius(0.35f);
-            a->setSpeed(2.5f + 0.01f * static_cast<float>(i));
-            a->setAngularSpeed(120.0f);
-            units.push_back(go->transform());
-        }
-    }
-    // A turret that is an agent of its own: it only turns, and it turns with the unit it sits on.
-    GameObject* turret = GameObject::Create("turret");
-    turret->transform()->SetParent(units[5], false);
-    auto* ta = turret->AddComponent<NavMeshAgent>();
-    ta->setUpdatePosition(false);
-    ta->setRadius(0.2f);
-    units.push_back(turret->transform());
-    local.RunFrames(1);
-    for (std::size_t i = 0; i + 1 < units.size(); ++i) {
-        const Vector3 p = units[i]->position();
-        units[i]->GetComponent<NavMeshAgent>()->SetDestination({p.x * 0.5f, 0, -p.z});
-    }
-    ta->SetDestination({12, 0, 12});
-    for (int f = 0; f < frames; ++f) {
-        local.RunFrames(1);
-        std::vector<Pose>& poses = trace.emplace_back();
-        for (Transform* u : units) poses.push_back({u->position(), u->rotation()});
-    }
-    return trace;
-}
-
 }  // namespace
 
 TEST_F(NavTest, AWriteBackOnThreadsMovesEveryAgentAsOneThreadDoes) {
     if (WorkerPool::Shared().lanes() == 1) GTEST_SKIP() << "one core: there are no threads to compare";
+    // Every agent's transform after each frame of the same scene, with the crowd's threads on
+    // or off.
+    const auto fight = [this](bool threads, int frames) {
+        std::vector<std::vector<Pose>> trace;
+        Runtime local;
+        CrowdSettings cs = NavigationWorld::Current().crowdSettings();
+        cs.workerThreads = threads;
+        NavigationWorld::Current().setCrowdSettings(cs);
+        Ground();
+        if (!NavMeshBuilder::Build(Settings())) return trace;
+        // Two armies of 96 under parents of their own, as a battle places them, walking through
+        // each other.
+        std::vector<Transform*> units;
+        for (int side = 0; side < 2; ++side) {
+            GameObject* army = GameObject::Create(side ? "east" : "west");
+            army->transform()->setPosition({0, 0, side ? 8.0f : -8.0f});
+            for (int i = 0; i < 96; ++i) {
+                GameObject* go = GameObject::Create("unit");
+                go->transform()->SetParent(army->transform(), false);
+                go->transform()->setLocalPosition({-11.0f + 0.9f * static_cast<float>(i % 24), 0,
+                                                   0.9f * static_cast<float>(i / 24)});
+                auto* a = go->AddComponent<NavMeshAgent>();
+                a->setRadius(0.35f);
+                a->setSpeed(2.5f + 0.01f * static_cast<float>(i));
+                a->setAngularSpeed(120.0f);
+                units.push_back(go->transform());
+            }
+        }
+        // A turret that is an agent of its own: it only turns, and it turns with the unit it sits on.
+        GameObject* turret = GameObject::Create("turret");
+        turret->transform()->SetParent(units[5], false);
+        auto* ta = turret->AddComponent<NavMeshAgent>();
+        ta->setUpdatePosition(false);
+        ta->setRadius(0.2f);
+        units.push_back(turret->transform());
+        local.RunFrames(1);
+        for (std::size_t i = 0; i + 1 < units.size(); ++i) {
+            const Vector3 p = units[i]->position();
+            units[i]->GetComponent<NavMeshAgent>()->SetDestination({p.x * 0.5f, 0, -p.z});
+        }
+        ta->SetDestination({12, 0, 12});
+        for (int f = 0; f < frames; ++f) {
+            local.RunFrames(1);
+            std::vector<Pose>& poses = trace.emplace_back();
+            for (Transform* u : units) poses.push_back({u->position(), u->rotation()});
+        }
+        return trace;
+    };
     const int frames = 120;
-    const auto alone = Fight(false, frames);
-    const auto spread = Fight(true, frames);
+    const auto alone = fight(false, frames);
+    const auto spread = fight(true, frames);
     ASSERT_EQ(alone.size(), static_cast<std::size_t>(frames));
     ASSERT_EQ(spread.size(), alone.size());
     for (int f = 0; f < frames; ++f) {
